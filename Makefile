@@ -1,0 +1,36 @@
+# A thin front to CMake. `make run` shows the program at work in the
+# simulated notebook; `make test` installs what is missing, builds and runs
+# every test, then again under the address and undefined-behaviour sanitizers.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all build run test test-host test-sanitize bootstrap bench clean golden skin
+
+all: build
+
+bootstrap:
+	bash scripts/bootstrap.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: bootstrap build
+	$(BUILD)/quellpad-sim --out out scenarios/demo.qps
+
+test: bootstrap test-host test-sanitize
+
+test-host: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/check-windows-compile.sh
+
+test-sanitize:
+	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUELLPAD_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-sanitize out

@@ -1,0 +1,5 @@
+#include "backends/color_engine_link.h"
+
+#include "platform/win32.h"
+
+bool ColorEngineRunning() { return FindWindowA("TINTARO", "TINTARO") != nullptr; }

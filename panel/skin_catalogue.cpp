@@ -1,0 +1,91 @@
+#include "panel/skin_catalogue.h"
+
+#include "platform/win32.h"
+
+SkinCatalogue skinCatalogue;
+
+namespace {
+
+// Normal, Focused, Highlighted, Disabled for items 2..10.
+const int kSharedButtonIds[9][4] = {
+    {148, 147, 146, 145},  // ColorNormal
+    {140, 139, 137, 136},  // ColorGamma: there is no 138
+    {160, 159, 158, 157},  // ColorVivid
+    {156, 155, 154, 153},  // ColorTheater
+    {152, 151, 150, 149},  // ColorSoft
+    {144, 143, 142, 141},  // ColorMyProfile
+    {164, 163, 162, 161},  // Res800x480
+    {168, 167, 166, 165},  // Res800x600
+    {172, 171, 170, 169},  // Res1024x600
+};
+const int kXpPowerNormalIds[8] = {176, 180, 184, 188, 192, 196, 200, 204};
+const int kVistaPowerNormalIds[4] = {209, 213, 217, 221};
+
+int LastSlot(int vistaMode) { return vistaMode ? 56 : 72; }
+
+}  // namespace
+
+int SkinCatalogue::Width(int slot) const { return slots[slot] ? static_cast<int>(FreeImage_GetWidth(slots[slot])) : 0; }
+
+int SkinCatalogue::Height(int slot) const {
+    return slots[slot] ? static_cast<int>(FreeImage_GetHeight(slots[slot])) : 0;
+}
+
+int SkinCatalogue::LoadedCount() const {
+    int count = 0;
+    for (SkinImage image : slots)
+        if (image) ++count;
+    return count;
+}
+
+int SkinResourceId(int slot, int vistaMode) {
+    if (slot == 0) return vistaMode ? 205 : 130;
+    if (slot >= 1 && slot <= 4) return 131 + slot;  // the knob: 132 Normal .. 135 Disabled
+    int item = 2 + (slot - 5) / 4;
+    int state = (slot - 5) % 4;
+    if (item <= 10) return kSharedButtonIds[item - 2][state];
+    if (vistaMode) return item <= 14 ? kVistaPowerNormalIds[item - 11] - state : 0;
+    return kXpPowerNormalIds[item - 11] - state;
+}
+
+SkinImage LoadPngResource(int id) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "PNG");
+    HGLOBAL handle = resource ? LoadResource(module, resource) : nullptr;
+    if (!handle) return nullptr;
+    DWORD size = SizeofResource(module, resource);
+    // The stream reads the resource bytes in place; they stay with the module.
+    FIMEMORY* stream = FreeImage_OpenMemory(static_cast<BYTE*>(LockResource(handle)), size);
+    FIBITMAP* image = FreeImage_LoadFromMemory(FIF_PNG, stream, PNG_DEFAULT);
+    FreeImage_CloseMemory(stream);
+    return image;
+}
+
+void PremultiplyAlpha(SkinImage image) {
+    // Only 32-bit images carry alpha; anything else (a resource that decoded
+    // without an alpha channel) is left as it is rather than read past its rows.
+    if (!image || FreeImage_GetBPP(image) != 32) return;
+    unsigned width = FreeImage_GetWidth(image);
+    unsigned height = FreeImage_GetHeight(image);
+    BYTE* bits = FreeImage_GetBits(image);
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+            BYTE* pixel = bits + (static_cast<size_t>(y) * width + x) * 4;
+            unsigned a = pixel[3];
+            pixel[0] = static_cast<BYTE>(pixel[0] * a / 255);
+            pixel[1] = static_cast<BYTE>(pixel[1] * a / 255);
+            pixel[2] = static_cast<BYTE>(pixel[2] * a / 255);
+        }
+    }
+}
+
+void FillSkinCatalogue(SkinCatalogue& skin, int vistaMode) {
+    for (int slot = 0; slot <= LastSlot(vistaMode); ++slot) skin.slots[slot] = LoadPngResource(SkinResourceId(slot, vistaMode));
+    // The background has no alpha and is never premultiplied.
+    for (int slot = 1; slot <= LastSlot(vistaMode); ++slot) PremultiplyAlpha(skin.slots[slot]);
+}
+
+void FreeSkin(SkinCatalogue& skin, int vistaMode) {
+    for (int slot = 0; slot <= LastSlot(vistaMode); ++slot)
+        if (skin.slots[slot]) FreeImage_Unload(skin.slots[slot]);
+}

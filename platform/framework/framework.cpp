@@ -1,0 +1,228 @@
+#include "platform/framework/framework.h"
+
+namespace {
+CWinApp* theApplication = nullptr;
+HINSTANCE instanceHandle = nullptr;
+const char kFrameClass[] = "QuellpadFrameWnd";
+}  // namespace
+
+// ---- CWnd ----
+
+const MessageMapEntry kNoEntries[] = {END_MESSAGE_MAP()};
+const MessageMap CWnd::messageMap = {nullptr, kNoEntries};
+
+CWnd::~CWnd() {
+    if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+const MessageMap* CWnd::GetMessageMap() const { return &messageMap; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG saved = m_current;
+    m_current.hwnd = m_hWnd;
+    m_current.message = message;
+    m_current.wParam = wParam;
+    m_current.lParam = lParam;
+    LRESULT result = 0;
+    bool handled = false;
+    for (const MessageMap* map = GetMessageMap(); map && !handled; map = map->base) {
+        for (const MessageMapEntry* entry = map->entries; entry->dispatch; ++entry) {
+            if (entry->message == message) {
+                result = entry->dispatch(this, wParam, lParam);
+                handled = true;
+                break;
+            }
+        }
+    }
+    if (!handled) result = Default();
+    m_current = saved;
+    return result;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CWnd::Default() {
+    if (m_oldWndProc) return CallWindowProcA(m_oldWndProc, m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
+    return DefWindowProcA(m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
+}
+
+CWnd* CWnd::FromHandle(HWND window) {
+    return reinterpret_cast<CWnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void CWnd::Attach(HWND window) {
+    m_hWnd = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_oldWndProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::FrameworkWndProc)));
+}
+
+void CWnd::Detach() {
+    if (m_hWnd && m_oldWndProc) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldWndProc));
+    if (m_hWnd) SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+    m_hWnd = nullptr;
+    m_oldWndProc = nullptr;
+}
+
+LRESULT CALLBACK CWnd::FrameworkWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* object = FromHandle(window);
+    if (!object) return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = object->WindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY) object->Detach();
+    return result;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent) {
+    WNDCLASSA existing;
+    if (!GetClassInfoA(AfxGetInstanceHandle(), kFrameClass, &existing)) {
+        // Default attributes: no class style, cursor, background or icon.
+        WNDCLASSA frameClass{};
+        frameClass.lpfnWndProc = DefWindowProcA;
+        frameClass.hInstance = AfxGetInstanceHandle();
+        frameClass.lpszClassName = kFrameClass;
+        RegisterClassA(&frameClass);
+    }
+    HWND window = CreateWindowExA(exStyle, kFrameClass, title, style, x, y, width, height, parent, nullptr,
+                                  AfxGetInstanceHandle(), nullptr);
+    if (!window) return FALSE;
+    Attach(window);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!m_hWnd) return FALSE;
+    return ::DestroyWindow(m_hWnd);
+}
+
+// ---- CDialog ----
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
+
+CDialog::~CDialog() = default;
+
+BOOL CDialog::OnInitDialog() { return TRUE; }
+
+void CDialog::OnOK() {
+    DoDataExchange();
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result) {
+    m_modalResult = result;
+    m_continueModal = false;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    return m_useDialogKeys && m_hWnd ? IsDialogMessageA(m_hWnd, msg) : FALSE;
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // OK and Cancel commands end the dialog unless the map handles them.
+    if (message == WM_COMMAND && lParam == 0) {
+        bool mapped = false;
+        for (const MessageMapEntry* entry = GetMessageMap()->entries; entry->dispatch; ++entry)
+            mapped = mapped || entry->message == WM_COMMAND;
+        if (!mapped && LOWORD(wParam) == IDOK) {
+            OnOK();
+            return 0;
+        }
+        if (!mapped && LOWORD(wParam) == IDCANCEL) {
+            OnCancel();
+            return 0;
+        }
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+INT_PTR CALLBACK CDialog::FrameworkDlgProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_INITDIALOG) return FALSE;
+    CDialog* dialog = reinterpret_cast<CDialog*>(lParam);
+    dialog->Attach(window);
+    return dialog->OnInitDialog();
+}
+
+INT_PTR CDialog::DoModal() {
+    HINSTANCE instance = AfxGetInstanceHandle();
+    HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(m_templateId), RT_DIALOG);
+    HGLOBAL data = resource ? LoadResource(instance, resource) : nullptr;
+    const void* dialogTemplate = data ? LockResource(data) : nullptr;
+    if (!dialogTemplate) return -1;
+
+    HWND parent = m_parent ? m_parent->m_hWnd : nullptr;
+    bool parentWasEnabled = parent && IsWindowEnabled(parent);
+    if (parentWasEnabled) EnableWindow(parent, FALSE);
+
+    m_continueModal = true;
+    m_modalResult = -1;
+    HWND window = CreateDialogIndirectParamA(instance, dialogTemplate, parent, &CDialog::FrameworkDlgProc,
+                                             reinterpret_cast<LPARAM>(this));
+    if (window && m_continueModal) {
+        // The modal loop: retrieve, let the dialog filter, translate, dispatch.
+        // A dialog whose template asks to be visible is shown once the loop
+        // first runs out of messages.
+        bool showOnIdle = (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) == 0;
+        MSG msg;
+        while (m_continueModal) {
+            if (showOnIdle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+                showOnIdle = false;
+                ShowWindow(window, SW_SHOWNORMAL);
+                UpdateWindow(window);
+                continue;
+            }
+            if (!GetMessageA(&msg, nullptr, 0, 0)) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (!PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+        }
+    }
+    if (window && IsWindow(window))
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    if (parentWasEnabled) EnableWindow(parent, TRUE);
+    if (window && IsWindow(window)) ::DestroyWindow(window);
+    m_hWnd = nullptr;
+    return m_modalResult;
+}
+
+// ---- CWinApp ----
+
+const CommandMapEntry kAppCommands[] = {{ID_HELP, &CWinApp::OnHelp}, {0, nullptr}};
+const CommandMap kAppCommandMap = {kAppCommands};
+
+CWinApp::CWinApp() { theApplication = this; }
+CWinApp::~CWinApp() {
+    if (theApplication == this) theApplication = nullptr;
+}
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return 0; }
+const CommandMap* CWinApp::GetMessageMap() const { return &kAppCommandMap; }
+
+bool CWinApp::OnCommand(UINT command) {
+    for (const CommandMapEntry* entry = GetMessageMap()->entries; entry->handler; ++entry) {
+        if (entry->command == command) {
+            (this->*(entry->handler))();
+            return true;
+        }
+    }
+    return false;
+}
+
+CWinApp* AfxGetApp() { return theApplication; }
+HINSTANCE AfxGetInstanceHandle() { return instanceHandle; }
+void AfxSetInstanceHandle(HINSTANCE instance) { instanceHandle = instance; }
+
+int AfxWinMain() {
+    CWinApp* app = AfxGetApp();
+    if (!app) return -1;
+    app->m_hInstance = AfxGetInstanceHandle();
+    if (!app->InitInstance()) return app->ExitInstance();
+    // An application that returns TRUE would run a message loop of its own;
+    // this framework's programs do all their work inside InitInstance.
+    return app->ExitInstance();
+}

@@ -1,0 +1,183 @@
+#include "platform/host/desktop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "platform/host/clock.h"
+#include "sim/trace.h"
+
+namespace host {
+
+Desktop& Desktop::Get() {
+    static Desktop desktop;
+    return desktop;
+}
+
+void Desktop::Reset() {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    classes.clear();
+    windows.clear();
+    zOrder.clear();
+    posted.clear();
+    input.clear();
+    timers.clear();
+    hooks.clear();
+    capture = focus = foreground = active = nullptr;
+    cursor = POINT{0, 0};
+    leftButtonDown = false;
+    quitPosted = false;
+    nextHandle = 0x10010;
+    attachedInput.clear();
+}
+
+Window* Desktop::Find(HWND handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    auto it = windows.find(handle);
+    if (it == windows.end() || it->second->destroyed) return nullptr;
+    return it->second.get();
+}
+
+static bool SameText(const std::string& a, const char* b) {
+    if (!b) return true;
+    size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+Window* Desktop::FindByClassAndTitle(const char* className, const char* title) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    for (HWND handle : zOrder) {
+        Window* window = Find(handle);
+        if (!window) continue;
+        if (!SameText(window->className, className)) continue;
+        if (title && window->title != title) continue;
+        return window;
+    }
+    return nullptr;
+}
+
+HWND Desktop::NewHandle() {
+    HWND handle = reinterpret_cast<HWND>(nextHandle);
+    nextHandle += 0x10;
+    return handle;
+}
+
+void Desktop::BringToFront(HWND handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    Window* window = Find(handle);
+    if (!window) return;
+    zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), handle), zOrder.end());
+    // Topmost windows stay above the others.
+    auto position = zOrder.begin();
+    if (!window->topmost) {
+        while (position != zOrder.end()) {
+            Window* other = Find(*position);
+            if (!other || !other->topmost) break;
+            ++position;
+        }
+    }
+    zOrder.insert(position, handle);
+}
+
+void Desktop::Remove(HWND handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), handle), zOrder.end());
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const TimerEntry& t) { return t.window == handle; }),
+                 timers.end());
+    if (capture == handle) capture = nullptr;
+    if (focus == handle) focus = nullptr;
+    if (foreground == handle) foreground = nullptr;
+    if (active == handle) active = nullptr;
+    auto it = windows.find(handle);
+    if (it != windows.end()) it->second->destroyed = true;
+}
+
+std::string Desktop::Describe(HWND handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    auto it = windows.find(handle);
+    if (it == windows.end()) return handle ? sim::Hex(reinterpret_cast<uintptr_t>(handle)) : "null";
+    return it->second->className;
+}
+
+HWND Desktop::WindowAt(POINT screen) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    for (HWND handle : zOrder) {
+        Window* window = Find(handle);
+        if (!window || !window->visible) continue;
+        if (screen.x >= window->x && screen.x < window->x + window->width && screen.y >= window->y &&
+            screen.y < window->y + window->height)
+            return handle;
+    }
+    return nullptr;
+}
+
+namespace {
+std::mutex threadIdMutex;
+std::map<std::thread::id, DWORD> threadIds;
+}  // namespace
+
+DWORD UiThreadId() { return 0x0A10; }
+DWORD ForeignThreadId() { return 0x0B20; }
+
+DWORD ThreadIdOfCaller() {
+    if (OnProgramThread()) return UiThreadId();
+    std::lock_guard<std::mutex> lock(threadIdMutex);
+    auto id = std::this_thread::get_id();
+    auto it = threadIds.find(id);
+    if (it != threadIds.end()) return it->second;
+    DWORD value = 0x0C00 + 0x10 * static_cast<DWORD>(threadIds.size());
+    threadIds[id] = value;
+    return value;
+}
+
+HWND CreateForeignWindow(const std::string& className, const std::string& title,
+                         std::function<LRESULT(UINT, WPARAM, LPARAM)> handler) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    auto window = std::make_unique<Window>();
+    window->handle = desktop.NewHandle();
+    window->className = className;
+    window->title = title;
+    window->style = WS_POPUP | WS_VISIBLE;
+    window->visible = false;  // other programs' windows take no part in the screen
+    window->threadId = ForeignThreadId();
+    window->foreign = std::move(handler);
+    HWND handle = window->handle;
+    desktop.windows[handle] = std::move(window);
+    desktop.zOrder.push_back(handle);
+    return handle;
+}
+
+LRESULT CallWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Desktop& desktop = Desktop::Get();
+    WNDPROC proc = nullptr;
+    std::function<LRESULT(UINT, WPARAM, LPARAM)> foreign;
+    {
+        std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        Window* window = desktop.Find(handle);
+        if (!window) return 0;
+        proc = window->proc;
+        foreign = window->foreign;
+    }
+    if (foreign) return foreign(message, wParam, lParam);
+    return proc ? proc(handle, message, wParam, lParam) : 0;
+}
+
+void PostToProgram(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    MSG msg{};
+    msg.hwnd = handle;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(Now());
+    msg.pt = desktop.cursor;
+    desktop.posted.push_back(msg);
+}
+
+}  // namespace host

@@ -1,0 +1,131 @@
+// The stand-in's desktop: windows, classes, message queues, timers, hooks,
+// focus and foreground. Shared by the user32 stand-in and the simulation
+// (which creates the windows of other programs and feeds input).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace host {
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    bool system = false;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::string className;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    HWND owner = nullptr;
+    int controlId = 0;
+    WNDPROC proc = nullptr;
+    UINT classStyle = 0;
+    std::vector<uint8_t> extra;
+    LONG_PTR userData = 0;
+    DWORD threadId = 0;
+    bool visible = false;
+    bool enabled = true;
+    bool topmost = false;
+    bool destroyed = false;
+    int alpha = -1;        // layered constant alpha; -1 until set
+    bool invalid = false;  // has an update region
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    // A window of another program: messages sent or posted to it are handed
+    // to this function at once instead of a queue.
+    std::function<LRESULT(UINT, WPARAM, LPARAM)> foreign;
+    // The window's pixels (32-bit BGRA, top-down, width x height), drawn by
+    // the GDI stand-in and read by screenshots.
+    std::vector<uint32_t> surface;
+};
+
+struct TimerEntry {
+    HWND window;
+    UINT_PTR id;
+    UINT elapse;
+    uint64_t due;
+    TIMERPROC proc;
+};
+
+struct HookEntry {
+    HHOOK handle;
+    int type;
+    HOOKPROC proc;
+    DWORD threadId;
+};
+
+// Hardware input waiting to be retrieved by the UI thread (screen coordinates
+// for the mouse).
+struct InputEvent {
+    UINT message;  // WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP
+    POINT screen;
+    WPARAM key;
+    LPARAM keyData;
+};
+
+class Desktop {
+public:
+    static Desktop& Get();
+    void Reset();
+
+    std::recursive_mutex mutex;
+    std::map<std::string, WindowClass> classes;  // by lower-case name
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<HWND> zOrder;  // front first
+    std::deque<MSG> posted;    // the UI thread's posted messages
+    std::deque<InputEvent> input;
+    std::vector<TimerEntry> timers;
+    std::vector<HookEntry> hooks;
+    HWND capture = nullptr;
+    HWND focus = nullptr;
+    HWND foreground = nullptr;
+    HWND active = nullptr;
+    POINT cursor{0, 0};
+    bool leftButtonDown = false;
+    bool quitPosted = false;
+    int quitCode = 0;
+    uintptr_t nextHandle = 0x10010;
+    std::map<std::pair<DWORD, DWORD>, bool> attachedInput;
+
+    Window* Find(HWND handle);
+    Window* FindByClassAndTitle(const char* className, const char* title);
+    HWND NewHandle();
+    void BringToFront(HWND window);
+    void Remove(HWND window);
+    std::string Describe(HWND window);  // for the trace
+    HWND WindowAt(POINT screen);        // topmost visible window under a point
+};
+
+// Thread ids of the simulated system.
+DWORD UiThreadId();
+DWORD ForeignThreadId();  // other programs' windows
+DWORD ThreadIdOfCaller();
+
+// Creates a top-level window of another program (visible, not the program's).
+HWND CreateForeignWindow(const std::string& className, const std::string& title,
+                         std::function<LRESULT(UINT, WPARAM, LPARAM)> handler);
+
+// Delivery helpers.
+LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// The stand-in's GDI objects: device contexts and 32-bit DIB sections, with
+// a live count so that leaks show.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace host {
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;        // rows
+    bool bottomUp = true;  // as the BITMAPINFOHEADER asked
+    std::vector<uint32_t> pixels;  // BGRA words, in memory order of the DIB
+    int selectedInto = 0;  // how many device contexts hold it
+    bool deletePending = false;
+    // Pixel (x, y) with y counted from the top.
+    uint32_t* At(int x, int y) { return &pixels[static_cast<size_t>(bottomUp ? height - 1 - y : y) * width + x]; }
+};
+
+struct DeviceContext {
+    HWND window = nullptr;   // a window's DC (GetDC, BeginPaint)
+    bool memory = false;     // CreateCompatibleDC
+    HBITMAP selected = nullptr;
+    HBITMAP stock = nullptr; // the 1x1 bitmap a memory DC starts with
+};
+
+Bitmap* FindBitmap(HGDIOBJ object);
+DeviceContext* FindDc(HDC dc);
+int LiveGdiObjects();
+// The stand-in may be told to refuse new drawing surfaces (a system out of
+// GDI resources): CreateCompatibleDC and CreateDIBSection then fail.
+void SetGdiRefusal(bool refuse);
+
+}  // namespace host

@@ -1,0 +1,92 @@
+#include "platform/host/input.h"
+
+#include <cstdlib>
+
+#include "platform/host/clock.h"
+
+namespace host {
+namespace {
+struct LastClick {
+    HWND window = nullptr;
+    uint64_t time = 0;
+    POINT screen{0, 0};
+    bool valid = false;
+} lastClick;
+
+bool keyDown[256];
+
+void Queue(const InputEvent& event) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    desktop.input.push_back(event);
+}
+}  // namespace
+
+void QueueMouseMove(POINT screen) { Queue(InputEvent{WM_MOUSEMOVE, screen, 0, 0}); }
+
+void QueueMouseButton(bool down, POINT screen) {
+    Queue(InputEvent{down ? static_cast<UINT>(WM_LBUTTONDOWN) : static_cast<UINT>(WM_LBUTTONUP), screen, 0, 0});
+}
+
+void QueueKey(UINT virtualKey, bool down, bool repeat) {
+    // Repeat count 1; bit 30: the key was down before; bit 31: released.
+    LPARAM data = 1;
+    if (repeat || !down) data |= 1L << 30;
+    if (!down) data |= static_cast<LPARAM>(1UL << 31);
+    Queue(InputEvent{down ? static_cast<UINT>(WM_KEYDOWN) : static_cast<UINT>(WM_KEYUP), POINT{0, 0},
+                     virtualKey & 0xFF, data});
+}
+
+bool TranslateInput(const InputEvent& event, MSG* msg) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    *msg = MSG{};
+    msg->time = static_cast<DWORD>(Now());
+    if (event.message == WM_KEYDOWN || event.message == WM_KEYUP) {
+        Window* target = desktop.Find(desktop.focus);
+        msg->pt = desktop.cursor;
+        if (!target || target->foreign) return false;
+        msg->hwnd = target->handle;
+        msg->message = event.message;
+        msg->wParam = event.key;
+        msg->lParam = event.keyData;
+        return true;
+    }
+    HWND targetHandle = desktop.capture ? desktop.capture : desktop.WindowAt(event.screen);
+    Window* target = desktop.Find(targetHandle);
+    msg->pt = event.screen;
+    if (!target || target->foreign || !target->enabled) return false;
+    msg->hwnd = target->handle;
+    msg->message = event.message;
+    bool buttonAfter = event.message == WM_LBUTTONDOWN || (event.message == WM_MOUSEMOVE && desktop.leftButtonDown);
+    msg->wParam = buttonAfter ? MK_LBUTTON : 0;
+    msg->lParam = MAKELPARAM(event.screen.x - target->x, event.screen.y - target->y);
+    if (event.message == WM_LBUTTONDOWN && (target->classStyle & CS_DBLCLKS) && lastClick.valid &&
+        lastClick.window == target->handle && Now() - lastClick.time <= GetDoubleClickTime() &&
+        std::abs(event.screen.x - lastClick.screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(event.screen.y - lastClick.screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2)
+        msg->message = WM_LBUTTONDBLCLK;
+    return true;
+}
+
+void CommitInput(const InputEvent& event, const MSG& msg) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    if (event.message == WM_KEYDOWN || event.message == WM_KEYUP) {
+        keyDown[event.key & 0xFF] = event.message == WM_KEYDOWN;
+        return;
+    }
+    desktop.cursor = event.screen;
+    if (event.message == WM_LBUTTONDOWN) {
+        desktop.leftButtonDown = true;
+        if (msg.message == WM_LBUTTONDBLCLK) {
+            lastClick.valid = false;  // a third press starts afresh
+        } else {
+            lastClick = LastClick{msg.hwnd, Now(), event.screen, true};
+        }
+    } else if (event.message == WM_LBUTTONUP) {
+        desktop.leftButtonDown = false;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,510 @@
+// user32 stand-in: message queue, dispatch, default processing, timers,
+// hooks, input, focus and foreground.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/host/clock.h"
+#include "platform/host/desktop.h"
+#include "platform/host/input.h"
+#include "sim/trace.h"
+
+using host::Desktop;
+using host::Window;
+
+namespace {
+
+HHOOK nextHook = reinterpret_cast<HHOOK>(0x30010);
+
+// Calls the mouse hooks of the UI thread for a mouse message about to be
+// retrieved; true when a hook asked to discard it.
+bool CallMouseHooks(UINT message, const MOUSEHOOKSTRUCT& record) {
+    Desktop& desktop = Desktop::Get();
+    std::vector<host::HookEntry> hooks;
+    {
+        std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        hooks = desktop.hooks;
+    }
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+        if (it->type != WH_MOUSE || it->threadId != host::UiThreadId()) continue;
+        MOUSEHOOKSTRUCT copy = record;
+        // The most recent hook is called first; it passes on with CallNextHookEx.
+        return it->proc(HC_ACTION, message, reinterpret_cast<LPARAM>(&copy)) != 0;
+    }
+    return false;
+}
+
+bool TakeInput(MSG* msg, bool remove) {
+    Desktop& desktop = Desktop::Get();
+    for (;;) {
+        host::InputEvent event;
+        {
+            std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+            if (desktop.input.empty()) return false;
+            event = desktop.input.front();
+        }
+        if (!host::TranslateInput(event, msg)) {
+            // Nobody in the program receives it; the pointer still moved.
+            {
+                std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+                desktop.input.pop_front();
+            }
+            host::CommitInput(event, MSG{});
+            continue;
+        }
+        if (!remove) return true;
+        {
+            std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+            desktop.input.pop_front();
+        }
+        host::CommitInput(event, *msg);
+        if ((msg->message >= WM_MOUSEMOVE && msg->message <= WM_LBUTTONDBLCLK) ||
+            msg->message == WM_NCLBUTTONDOWN || msg->message == WM_NCLBUTTONUP || msg->message == WM_NCMOUSEMOVE) {
+            MOUSEHOOKSTRUCT record{};
+            record.pt = msg->pt;
+            record.hwnd = msg->hwnd;
+            record.wHitTestCode = HTCLIENT;
+            if (CallMouseHooks(msg->message, record)) continue;
+        }
+        return true;
+    }
+}
+
+bool TakePaint(MSG* msg) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    for (HWND handle : desktop.zOrder) {
+        Window* window = desktop.Find(handle);
+        if (!window || window->foreign || !window->invalid || !window->visible) continue;
+        if (window->threadId != host::UiThreadId()) continue;
+        *msg = MSG{handle, WM_PAINT, 0, 0, static_cast<DWORD>(host::Now()), desktop.cursor};
+        return true;
+    }
+    return false;
+}
+
+bool TakeTimer(MSG* msg, bool remove) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    host::TimerEntry* due = nullptr;
+    for (host::TimerEntry& timer : desktop.timers)
+        if (timer.due <= host::Now() && (!due || timer.due < due->due)) due = &timer;
+    if (!due) return false;
+    *msg = MSG{due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(host::Now()),
+               desktop.cursor};
+    if (remove) due->due = host::Now() + due->elapse;
+    return true;
+}
+
+// One message in Windows' order: posted, input, paint, timers.
+bool TakeMessage(MSG* msg, bool remove) {
+    Desktop& desktop = Desktop::Get();
+    {
+        std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        if (!desktop.posted.empty()) {
+            *msg = desktop.posted.front();
+            if (remove) desktop.posted.pop_front();
+            return true;
+        }
+        if (desktop.quitPosted) {
+            *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(desktop.quitCode), 0, static_cast<DWORD>(host::Now()),
+                       desktop.cursor};
+            if (remove) desktop.quitPosted = false;
+            return true;
+        }
+    }
+    if (TakeInput(msg, remove)) return true;
+    if (TakePaint(msg)) return true;
+    return TakeTimer(msg, remove);
+}
+
+// Nothing to retrieve now: let the clock run to the next timer within the
+// driver's limit, or hand the turn to the driver.
+void WaitForWork() {
+    Desktop& desktop = Desktop::Get();
+    uint64_t next = UINT64_MAX;
+    {
+        std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        for (const host::TimerEntry& timer : desktop.timers) next = std::min(next, timer.due);
+    }
+    if (next != UINT64_MAX && next <= host::RunLimit()) {
+        if (next > host::Now()) host::SetNow(next);
+        return;
+    }
+    if (host::Now() < host::RunLimit()) {
+        host::SetNow(host::RunLimit());
+        return;
+    }
+    host::YieldToDriver();
+}
+
+bool DirectResultMessage(UINT message) {
+    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON || message == 0x0039 /* WM_COMPAREITEM */ ||
+           message == 0x002E /* WM_VKEYTOITEM */ || message == 0x002F /* WM_CHARTOITEM */ ||
+           (message >= 0x0132 && message <= 0x0138) /* WM_CTLCOLOR* */;
+}
+
+}  // namespace
+
+BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
+    for (;;) {
+        if (TakeMessage(msg, true)) return msg->message != WM_QUIT;
+        WaitForWork();
+    }
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeFlags) {
+    return TakeMessage(msg, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(host::Now()));
+        return 0;
+    }
+    if (!msg->hwnd) return 0;
+    return host::CallWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Desktop& desktop = Desktop::Get();
+    Window* window = desktop.Find(handle);
+    if (!window) {
+        SetLastError(1400);
+        return FALSE;
+    }
+    if (window->foreign) {
+        sim::Trace("post", "to=" + window->className + " msg=" + sim::Hex(message, 4) + " wParam=" +
+                               sim::Hex(static_cast<uint64_t>(wParam), 8) + " lParam=" + sim::Hex(static_cast<uint64_t>(lParam)));
+        auto handler = window->foreign;
+        handler(message, wParam, lParam);
+        return TRUE;
+    }
+    host::PostToProgram(handle, message, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = Desktop::Get().Find(handle);
+    if (!window) return 0;
+    if (window->foreign) {
+        sim::Trace("send", "to=" + window->className + " msg=" + sim::Hex(message, 4) + " wParam=" +
+                               sim::Hex(static_cast<uint64_t>(wParam), 8) + " lParam=" + sim::Hex(static_cast<uint64_t>(lParam)));
+    }
+    return host::CallWindow(handle, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    desktop.quitPosted = true;
+    desktop.quitCode = exitCode;
+}
+
+UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    if (handle && !desktop.Find(handle)) return 0;
+    desktop.timers.erase(std::remove_if(desktop.timers.begin(), desktop.timers.end(),
+                                        [&](const host::TimerEntry& t) { return t.window == handle && t.id == id; }),
+                         desktop.timers.end());
+    desktop.timers.push_back(host::TimerEntry{handle, id, elapse, host::Now() + elapse, proc});
+    sim::Trace("timer.set", "win=" + desktop.Describe(handle) + " id=" + std::to_string(id) +
+                                " elapse=" + std::to_string(elapse));
+    return id;
+}
+
+BOOL KillTimer(HWND handle, UINT_PTR id) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    auto before = desktop.timers.size();
+    desktop.timers.erase(std::remove_if(desktop.timers.begin(), desktop.timers.end(),
+                                        [&](const host::TimerEntry& t) { return t.window == handle && t.id == id; }),
+                         desktop.timers.end());
+    if (before == desktop.timers.size()) return FALSE;
+    sim::Trace("timer.kill", "win=" + desktop.Describe(handle) + " id=" + std::to_string(id));
+    return TRUE;
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(handle, message, wParam, lParam) : 0;
+}
+
+LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Desktop& desktop = Desktop::Get();
+    Window* window = desktop.Find(handle);
+    if (!window) return 0;
+    switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(handle, &paint);
+        EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND: return 1;
+    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_SETTEXT: window->title = lParam ? reinterpret_cast<const char*>(lParam) : ""; return TRUE;
+    case WM_SETICON: {
+        HICON* slot = wParam == ICON_BIG ? &window->bigIcon : &window->smallIcon;
+        HICON previous = *slot;
+        *slot = reinterpret_cast<HICON>(lParam);
+        sim::Trace("window.icon", "win=" + window->className + (wParam == ICON_BIG ? " big=" : " small=") +
+                                      sim::Hex(static_cast<uint64_t>(lParam)));
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION) host::RunMoveLoop(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    default: return 0;
+    }
+}
+
+LRESULT DefDlgProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    DLGPROC dialogProc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(handle, DWLP_DLGPROC));
+    INT_PTR result = dialogProc ? dialogProc(handle, message, wParam, lParam) : 0;
+    if (DirectResultMessage(message)) {
+        if (result || message == WM_INITDIALOG) return result;
+    } else if (result) {
+        return GetWindowLongPtrA(handle, DWLP_MSGRESULT);
+    }
+    switch (message) {
+    case WM_CLOSE: PostMessageA(handle, WM_COMMAND, IDCANCEL, 0); return 0;
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProcA(handle, message, wParam, lParam);
+    }
+}
+
+BOOL IsDialogMessageA(HWND, LPMSG) { return FALSE; }
+
+namespace {
+template <typename T>
+T Read(const uint8_t*& p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    p += sizeof value;
+    return value;
+}
+
+std::string ReadSzOrOrd(const uint8_t*& p, int* ordinal) {
+    uint16_t first = Read<uint16_t>(p);
+    if (first == 0xFFFF) {
+        *ordinal = Read<uint16_t>(p);
+        return std::string();
+    }
+    *ordinal = -1;
+    std::string text;
+    for (uint16_t c = first; c != 0; c = Read<uint16_t>(p)) text += c < 0x80 ? static_cast<char>(c) : '?';
+    return text;
+}
+}  // namespace
+
+HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCVOID dialogTemplate, HWND parent, DLGPROC dialogProc,
+                                LPARAM initParam) {
+    if (!dialogTemplate) return nullptr;
+    const uint8_t* p = static_cast<const uint8_t*>(dialogTemplate);
+    bool extended = reinterpret_cast<const uint16_t*>(p)[1] == 0xFFFF;
+    DWORD style, exStyle;
+    int16_t x, y, cx, cy;
+    if (extended) {
+        Read<uint16_t>(p);  // version
+        Read<uint16_t>(p);  // signature
+        Read<uint32_t>(p);  // help id
+        exStyle = Read<uint32_t>(p);
+        style = Read<uint32_t>(p);
+    } else {
+        style = Read<uint32_t>(p);
+        exStyle = Read<uint32_t>(p);
+    }
+    Read<uint16_t>(p);  // number of controls
+    x = Read<int16_t>(p);
+    y = Read<int16_t>(p);
+    cx = Read<int16_t>(p);
+    cy = Read<int16_t>(p);
+    int ordinal;
+    ReadSzOrOrd(p, &ordinal);  // menu
+    std::string className = ReadSzOrOrd(p, &ordinal);
+    if (className.empty()) className = "#32770";
+    std::string caption = ReadSzOrOrd(p, &ordinal);
+    sim::Trace("dialog.create", "class=" + sim::Quote(className) + " style=" + sim::Hex(style, 8) +
+                                    " units=" + std::to_string(cx) + "x" + std::to_string(cy));
+    // Dialog units of a 9-point font: about 6 x 12 pixels per 4 x 8 units.
+    HWND handle = CreateWindowExA(exStyle, className.c_str(), caption.c_str(), style & ~static_cast<DWORD>(WS_VISIBLE),
+                                  x * 6 / 4, y * 12 / 8, cx * 6 / 4, cy * 12 / 8, parent, nullptr, instance, nullptr);
+    if (!handle) return nullptr;
+    SetWindowLongPtrA(handle, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(dialogProc));
+    if (style & DS_SETFONT) host::CallWindow(handle, WM_SETFONT, 0, FALSE);
+    host::CallWindow(handle, WM_INITDIALOG, 0, initParam);
+    if (IsWindow(handle) && (style & WS_VISIBLE)) ShowWindow(handle, SW_SHOWNORMAL);
+    return IsWindow(handle) ? handle : nullptr;
+}
+
+HWND SetCapture(HWND handle) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    HWND previous = desktop.capture;
+    desktop.capture = desktop.Find(handle) ? handle : nullptr;
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    Desktop& desktop = Desktop::Get();
+    HWND previous;
+    {
+        std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        previous = desktop.capture;
+        desktop.capture = nullptr;
+    }
+    if (previous) host::CallWindow(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() { return Desktop::Get().capture; }
+
+HWND SetFocus(HWND handle) {
+    Desktop& desktop = Desktop::Get();
+    HWND previous = desktop.focus;
+    Window* window = desktop.Find(handle);
+    if (handle && !window) return nullptr;
+    if (previous == handle) return previous;
+    desktop.focus = handle;
+    sim::Trace("focus.set", "win=" + desktop.Describe(handle));
+    if (previous && desktop.Find(previous)) host::CallWindow(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
+    if (handle) host::CallWindow(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+HWND GetFocus() { return Desktop::Get().focus; }
+HWND GetForegroundWindow() { return Desktop::Get().foreground; }
+
+BOOL SetForegroundWindow(HWND handle) {
+    Desktop& desktop = Desktop::Get();
+    Window* window = desktop.Find(handle);
+    if (!window) return FALSE;
+    desktop.foreground = handle;
+    desktop.active = handle;
+    sim::Trace("foreground.set", "win=" + window->className);
+    return TRUE;
+}
+
+HWND SetActiveWindow(HWND handle) {
+    Desktop& desktop = Desktop::Get();
+    HWND previous = desktop.active;
+    desktop.active = handle;
+    return previous;
+}
+
+DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
+    Window* window = Desktop::Get().Find(handle);
+    if (!window) return 0;
+    if (processId) *processId = window->foreign ? 0x0900 : 0x0400;
+    return window->threadId;
+}
+
+BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach) {
+    Desktop& desktop = Desktop::Get();
+    if (attach == attachTo || attach == 0 || attachTo == 0) return FALSE;
+    desktop.attachedInput[{attach, attachTo}] = doAttach != 0;
+    sim::Trace("input.attach", "thread=" + sim::Hex(attach) + " to=" + sim::Hex(attachTo) +
+                                   " attach=" + std::to_string(doAttach ? 1 : 0));
+    return TRUE;
+}
+
+DWORD GetMessagePos() {
+    POINT p = Desktop::Get().cursor;
+    return static_cast<DWORD>(MAKELONG(p.x, p.y));
+}
+
+UINT GetDoubleClickTime() { return 500; }
+
+HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
+    Desktop& desktop = Desktop::Get();
+    if (idHook != WH_MOUSE || !proc) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    HHOOK handle = nextHook;
+    nextHook = reinterpret_cast<HHOOK>(reinterpret_cast<uintptr_t>(nextHook) + 0x10);
+    desktop.hooks.push_back(host::HookEntry{handle, idHook, proc, threadId ? threadId : host::UiThreadId()});
+    sim::Trace("hook.set", "type=WH_MOUSE thread=" + sim::Hex(threadId) + " hook=" +
+                               sim::Hex(reinterpret_cast<uintptr_t>(handle)));
+    return handle;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    auto it = std::find_if(desktop.hooks.begin(), desktop.hooks.end(),
+                           [&](const host::HookEntry& entry) { return entry.handle == hook; });
+    if (it == desktop.hooks.end()) return FALSE;
+    desktop.hooks.erase(it);
+    sim::Trace("hook.remove", "hook=" + sim::Hex(reinterpret_cast<uintptr_t>(hook)));
+    return TRUE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+    Desktop& desktop = Desktop::Get();
+    std::vector<host::HookEntry> hooks;
+    {
+        std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        hooks = desktop.hooks;
+    }
+    // The chain runs from the newest hook to the oldest.
+    bool passed = false;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+        if (passed && it->type == WH_MOUSE) return it->proc(code, wParam, lParam);
+        if (it->handle == hook) passed = true;
+    }
+    return 0;
+}
+
+namespace host {
+
+void RunMoveLoop(HWND handle, POINT) {
+    Desktop& desktop = Desktop::Get();
+    Window* window = desktop.Find(handle);
+    if (!window) return;
+    // The loop follows the pointer from where it is now; the point in the
+    // message is not what positions the window.
+    POINT start = desktop.cursor;
+    int originX = window->x, originY = window->y;
+    HWND previousCapture = desktop.capture;
+    desktop.capture = handle;
+    sim::Trace("move.begin", "win=" + window->className + " x=" + std::to_string(originX) + " y=" + std::to_string(originY));
+    CallWindow(handle, WM_ENTERSIZEMOVE, 0, 0);
+    for (;;) {
+        if (!desktop.Find(handle)) break;
+        if (!desktop.leftButtonDown && desktop.input.empty()) break;  // the press was already released
+        MSG msg;
+        if (!TakeMessage(&msg, true)) {
+            WaitForWork();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == handle) {
+            SetWindowPos(handle, nullptr, originX + msg.pt.x - start.x, originY + msg.pt.y - start.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            continue;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            Window* moved = desktop.Find(handle);
+            if (moved)
+                SetWindowPos(handle, nullptr, originX + msg.pt.x - start.x, originY + msg.pt.y - start.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_MOUSEMOVE) continue;
+        DispatchMessageA(&msg);
+    }
+    if (desktop.capture == handle) desktop.capture = previousCapture == handle ? nullptr : previousCapture;
+    if (Window* moved = desktop.Find(handle))
+        sim::Trace("move.end", "win=" + moved->className + " x=" + std::to_string(moved->x) + " y=" + std::to_string(moved->y));
+    CallWindow(handle, WM_EXITSIZEMOVE, 0, 0);
+}
+
+}  // namespace host

@@ -1,0 +1,15 @@
+// The private messages the hot-key service sends the panel, and the quit
+// code both programs are built with.
+#pragma once
+#include "platform/win32.h"
+
+#define UM_PANEL_QUIT (WM_USER + 0x90)     // 0x0490: wParam kQuitCode, lParam 0
+#define UM_PANEL_CONTROL (WM_USER + 0x9A)  // 0x049A: wParam 0 toggle, 1 brightness, 2 colour mode
+#define UM_VOLUME_CHANGED (WM_USER + 0xA0) // the audio system reported a volume change
+
+// Agreed with the hot-key service; any other value does not quit.
+constexpr WPARAM kQuitCode = 0x5157;
+
+#define PANEL_WINDOW_CLASS "CQuellpad"
+#define PANEL_WINDOW_TITLE "Quellpad"
+#define PANEL_MUTEX_NAME "VORNEX_QUELLPAD"

@@ -1,0 +1,120 @@
+#include "shell/quellpad_dlg.h"
+
+#include "backends/color_engine_link.h"
+#include "panel/layout.h"
+#include "panel/skin_catalogue.h"
+#include "res/resource_ids.h"
+#include "shell/panel_messages.h"
+#include "shell/shell_globals.h"
+
+const MessageMapEntry kPanelMessages[] = {
+    ON_MESSAGE(WM_PAINT, &CQuellpadDlg::OnPaint),
+    ON_MESSAGE(WM_QUERYDRAGICON, &CQuellpadDlg::OnQueryDragIcon),
+    ON_MESSAGE(WM_DESTROY, &CQuellpadDlg::OnDestroy),
+    ON_MESSAGE(WM_LBUTTONDOWN, &CQuellpadDlg::OnLButtonDown),
+    ON_MESSAGE(WM_LBUTTONUP, &CQuellpadDlg::OnLButtonUp),
+    ON_MESSAGE(WM_MOUSEMOVE, &CQuellpadDlg::OnMouseMove),
+    ON_MESSAGE(UM_PANEL_CONTROL, &CQuellpadDlg::OnPanelControl),
+    ON_MESSAGE(WM_POWERBROADCAST, &CQuellpadDlg::OnPowerBroadcast),
+    ON_MESSAGE(WM_WINDOWPOSCHANGING, &CQuellpadDlg::OnWindowPosChanging),
+    ON_MESSAGE(WM_TIMER, &CQuellpadDlg::OnTimer),
+    ON_MESSAGE(WM_WTSSESSION_CHANGE, &CQuellpadDlg::OnWtsSessionChange),
+    ON_MESSAGE(WM_NCLBUTTONUP, &CQuellpadDlg::OnNcLButtonUp),
+    ON_MESSAGE(WM_LBUTTONDBLCLK, &CQuellpadDlg::OnLButtonDblClk),
+    ON_MESSAGE(UM_PANEL_QUIT, &CQuellpadDlg::OnPanelQuit),
+    ON_MESSAGE(UM_VOLUME_CHANGED, &CQuellpadDlg::OnVolumeChangedOnUiThread),
+    END_MESSAGE_MAP(),
+};
+const MessageMap CQuellpadDlg::messageMap = {nullptr, kPanelMessages};
+
+const MessageMap* CQuellpadDlg::GetMessageMap() const { return &messageMap; }
+
+CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CDialog(IDD_QUELLPAD_DIALOG, parent) {
+    iconHandle = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    panelShown = 0;
+    commitPending = 0;
+}
+
+CQuellpadDlg::~CQuellpadDlg() {
+    if (theDialog == this) theDialog = nullptr;
+}
+
+BOOL CQuellpadDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconHandle));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconHandle));
+
+    // One panel per session: a second start leaves quietly; the handle stays
+    // open, and so owned, until the process ends.
+    CreateMutexA(nullptr, TRUE, PANEL_MUTEX_NAME);
+    if (GetLastError() != 0) exit(0);
+
+    theDialog = this;
+    resolutionRowShown = 1;
+    colorRowShown = vistaMode == 0 ? 1 : 0;
+    powerRowShown = 1;
+    SetWindowTextA(m_hWnd, PANEL_WINDOW_TITLE);
+
+    FreeImage_Initialise(TRUE);
+    LoadSkinAndLayout();
+    panelWidth = skinCatalogue.Width(SkinCatalogue::kBackgroundSlot);
+    panelHeight = skinCatalogue.Height(SkinCatalogue::kBackgroundSlot);
+
+    // Centred; the arithmetic shift rounds toward minus infinity on small screens.
+    panelLeft = (GetSystemMetrics(SM_CXSCREEN) - panelWidth) >> 1;
+    panelTop = (GetSystemMetrics(SM_CYSCREEN) - panelHeight) >> 1;
+    // Only places and sizes the window while it is kept hidden.
+    SetWindowPos(m_hWnd, HWND_TOP, panelLeft, panelTop, panelWidth, panelHeight, SWP_SHOWWINDOW);
+
+    StartupRefresh();
+
+    // SetWindowLong answers the previous style, which is 0 for this window
+    // even when the write succeeds: success is told by the last error.
+    SetLastError(0);
+    LONG exStyle = GetWindowLongA(m_hWnd, GWL_EXSTYLE);
+    LONG written = SetWindowLongA(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    fadeEnabled = (written != 0 || GetLastError() == 0) ? 1 : 0;
+
+    HMODULE user32 = GetModuleHandleA("USER32.DLL");
+    setLayeredAttributes = user32 ? reinterpret_cast<PFN_SetLayeredWindowAttributes>(
+                                        reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")))
+                                  : nullptr;
+    if (setLayeredAttributes)
+        setLayeredAttributes(m_hWnd, 0, 255, LWA_ALPHA);
+    else
+        fadeEnabled = 0;
+
+    StartupColorMode();
+
+    mouseHook = SetWindowsHookExA(WH_MOUSE, &CQuellpadDlg::MouseHookProc, AfxGetInstanceHandle(), GetCurrentThreadId());
+    WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
+    return TRUE;
+}
+
+HICON CQuellpadDlg::OnQueryDragIcon() { return iconHandle; }
+
+void CQuellpadDlg::OnDestroy() {
+    Default();
+    FreeSkin(skinCatalogue, vistaMode);
+    FreeImage_DeInitialise();
+    CloseBrightnessDevice();
+    if (mouseHook) {
+        UnhookWindowsHookEx(mouseHook);
+        mouseHook = nullptr;
+    }
+}
+
+LRESULT CQuellpadDlg::OnPanelQuit(WPARAM wParam, LPARAM lParam) {
+    if (wParam != kQuitCode || lParam != 0) return 0;
+    StopVolumeNotifications();
+    OnOK();
+    return 0;
+}
+
+int CQuellpadDlg::LoadSkinAndLayout() {
+    FillSkinCatalogue(skinCatalogue, vistaMode);
+    return LayoutItems(*this, skinCatalogue, vistaMode, ColorEngineRunning() ? 1 : 0);
+}
+
+void CQuellpadDlg::RequestFullRepaint() { InvalidateRect(m_hWnd, nullptr, FALSE); }

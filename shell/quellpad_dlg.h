@@ -1,0 +1,75 @@
+// The panel: a dialog without controls, painted from the skin, that the
+// hot-key service shows and hides.
+#pragma once
+#include "panel/panel_state.h"
+#include "platform/framework/framework.h"
+
+class CQuellpadDlg : public CDialog, public PanelState {
+public:
+    explicit CQuellpadDlg(CWnd* parent);
+    ~CQuellpadDlg() override;
+
+    const MessageMap* GetMessageMap() const override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnInitDialog() override;
+
+    // Window lifetime
+    HICON OnQueryDragIcon();
+    void OnDestroy();
+    LRESULT OnPanelQuit(WPARAM wParam, LPARAM lParam);
+
+    // Skin and layout
+    int LoadSkinAndLayout();
+
+    // Settings refresh, and the back-end steps of start-up and teardown
+    void StartupRefresh();
+    void StartupColorMode();
+    void CloseBrightnessDevice();
+    void StopVolumeNotifications();
+    void ShowTimeRefresh();
+    LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWtsSessionChange(WPARAM wParam, LPARAM lParam);
+
+    // Visibility
+    LRESULT OnPanelControl(WPARAM wParam, LPARAM lParam);
+    void ShowPanel();
+    void HidePanel();
+    void ArmAutoHide();
+    void DisarmAutoHide();
+    void RestartAutoHide();
+    void OnWindowPosChanging(WINDOWPOS* pos);
+    void OnTimer(UINT_PTR id);
+    void OnNcLButtonUp(UINT hitTest, POINT point);
+    static LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam);
+
+    // Painting
+    void OnPaint();
+    void RedrawBrightnessSlider();
+    void RedrawVolumeSlider();
+    static void OnVolumeChanged(UINT32 value, UINT32 data);
+    LRESULT OnVolumeChangedOnUiThread(WPARAM wParam, LPARAM lParam);
+    // The whole client area invalidated without erasing.
+    void RequestFullRepaint();
+
+    // Pointer
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnMouseMove(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+
+    // Keyboard and deferred commit
+    void HandleNavigationKey(UINT key);
+    UINT BeginCandidate(UINT current);
+    void ProposeChoice(UINT candidate, UINT itemOffset, UINT current);
+    void CommitPendingChoice();
+    void ApplyHighlightedChoice();
+    void OnCommitTimer();
+
+private:
+    static const MessageMap messageMap;
+};
+
+#define TIMER_AUTOHIDE 1
+#define TIMER_COMMIT 2
+#define AUTOHIDE_DELAY_MS 5000
+#define COMMIT_DELAY_MS 2000

@@ -1,0 +1,28 @@
+// When and in which order the panel's view of the settings is built from
+// the back-ends.
+#include "shell/quellpad_dlg.h"
+#include "shell/shell_globals.h"
+
+// Runs inside OnInitDialog once the window is placed: the back-ends are
+// probed in a fixed order, then the first keyboard focus is chosen.
+void CQuellpadDlg::StartupRefresh() {
+    // Volume availability and range, and the brightness device, join here
+    // with their back-ends; then the display object, the power modes, the
+    // current resolution and power mode, and the last resolution's restore.
+
+    focusRow = 0;
+    for (int row = 0; row < kRowCount; ++row) {
+        if (rowAvailable[row]) {
+            focusRow = static_cast<uint32_t>(row);
+            break;
+        }
+    }
+    activeItem = -1;
+}
+
+// After the layered-window set-up: the colour engine's stored mode.
+void CQuellpadDlg::StartupColorMode() {}
+
+void CQuellpadDlg::CloseBrightnessDevice() {}
+
+void CQuellpadDlg::StopVolumeNotifications() {}

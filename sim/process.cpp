@@ -1,0 +1,83 @@
+#include "sim/process.h"
+
+#include "platform/framework/framework.h"
+#include "platform/host/clock.h"
+#include "platform/host/desktop.h"
+#include "platform/host/gdi_objects.h"
+#include "platform/host/kernel_state.h"
+#include "sim/trace.h"
+#include "sim/world.h"
+
+namespace sim {
+
+namespace {
+int HookCount() {
+    host::Desktop& desktop = host::Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    return static_cast<int>(desktop.hooks.size());
+}
+int TimerCount() {
+    host::Desktop& desktop = host::Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    return static_cast<int>(desktop.timers.size());
+}
+}  // namespace
+
+std::string Leftovers() {
+    return "gdi=" + std::to_string(host::LiveGdiObjects()) + " hooks=" + std::to_string(HookCount()) +
+           " com=" + std::to_string(host::LiveComInitialisations()) + " timers=" + std::to_string(TimerCount());
+}
+
+int LeftoverCount() { return host::LiveGdiObjects() + HookCount() + host::LiveComInitialisations() + TimerCount(); }
+
+Process::~Process() {
+    if (host::ProcessStarted() && !host::ProcessEnded()) host::TerminateProcess(1);
+    host::JoinProcess();
+}
+
+void Process::Start() {
+    RunWorldStartHooks();
+    AfxSetInstanceHandle(host::ProgramModule());
+    Trace("process.start", "os=" + std::to_string(TheWorld().osMajor) + "." + std::to_string(TheWorld().osMinor) +
+                               " screen=" + std::to_string(TheWorld().screenWidth) + "x" +
+                               std::to_string(TheWorld().screenHeight));
+    host::StartProcess([] { return AfxWinMain(); });
+    NoteEnd();
+}
+
+void Process::RunUntilIdle() {
+    host::RunUntilIdle();
+    NoteEnd();
+}
+
+void Process::Advance(uint64_t ms) {
+    host::Advance(ms);
+    NoteEnd();
+}
+
+HWND Process::Panel() const { return FindWindowA("CQuellpad", "Quellpad"); }
+
+void Process::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND panel = Panel();
+    if (panel) host::PostToProgram(panel, message, wParam, lParam);
+    RunUntilIdle();
+}
+
+bool Process::Started() const { return host::ProcessStarted(); }
+bool Process::Ended() const { return host::ProcessEnded(); }
+int Process::ExitStatus() const { return host::ProcessExitStatus(); }
+
+void Process::Terminate() {
+    host::TerminateProcess(1);
+    NoteEnd();
+}
+
+void Process::NoteEnd() {
+    if (endNoted || !host::ProcessEnded()) return;
+    endNoted = true;
+    host::JoinProcess();
+    SetTraceMuted(false);
+    Trace("process.end", "status=" + std::to_string(host::ProcessExitStatus()) + " " + Leftovers());
+}
+
+}  // namespace sim

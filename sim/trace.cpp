@@ -1,0 +1,80 @@
+#include "sim/trace.h"
+
+#include <mutex>
+
+#include "platform/host/clock.h"
+
+namespace sim {
+namespace {
+std::mutex traceMutex;
+std::vector<TraceLine> lines;
+FILE* echo = nullptr;
+bool muted = false;
+}  // namespace
+
+std::string TraceLine::Text() const {
+    std::string text = "t=" + std::to_string(time) + " " + event;
+    if (!details.empty()) text += " " + details;
+    return text;
+}
+
+void Trace(const std::string& event, const std::string& details) {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    if (muted) return;
+    lines.push_back(TraceLine{host::Now(), event, details});
+    if (echo) {
+        std::fprintf(echo, "%s\n", lines.back().Text().c_str());
+        std::fflush(echo);
+    }
+}
+
+std::vector<TraceLine> TraceLog() {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    return lines;
+}
+
+void ClearTrace() {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    lines.clear();
+}
+
+void SetTraceEcho(FILE* stream) {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    echo = stream;
+}
+
+void SetTraceMuted(bool value) {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    muted = value;
+}
+
+std::vector<TraceLine> TraceEvents(const std::string& event) {
+    std::vector<TraceLine> found;
+    for (const TraceLine& line : TraceLog())
+        if (line.event == event) found.push_back(line);
+    return found;
+}
+
+int TraceCount(const std::string& event, const std::string& detailsPart) {
+    int count = 0;
+    for (const TraceLine& line : TraceLog())
+        if (line.event == event && line.details.find(detailsPart) != std::string::npos) ++count;
+    return count;
+}
+
+int TraceFind(const std::string& event, const std::string& detailsPart, int from) {
+    std::vector<TraceLine> log = TraceLog();
+    for (int i = from < 0 ? 0 : from; i < static_cast<int>(log.size()); ++i)
+        if (log[i].event == event && log[i].details.find(detailsPart) != std::string::npos) return i;
+    return -1;
+}
+
+std::string Hex(uint64_t value, int digits) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace sim

@@ -1,0 +1,36 @@
+// The simulation's trace: everything that crosses the program's boundary,
+// stamped with the virtual time. The program itself never logs.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct TraceLine {
+    uint64_t time;
+    std::string event;
+    std::string details;
+    std::string Text() const;  // "t=<ms> <event> <details>"
+};
+
+void Trace(const std::string& event, const std::string& details = std::string());
+std::vector<TraceLine> TraceLog();
+void ClearTrace();
+// Lines are also written to this stream as they happen (null: kept only).
+void SetTraceEcho(FILE* stream);
+// While muted nothing is recorded: a process that has ended does not act.
+void SetTraceMuted(bool muted);
+
+// Looking things up in the trace (tests and the scenario runner).
+std::vector<TraceLine> TraceEvents(const std::string& event);
+int TraceCount(const std::string& event, const std::string& detailsPart = std::string());
+// Index of the first line at or after `from` whose event matches and whose
+// details contain `detailsPart`; -1 when none.
+int TraceFind(const std::string& event, const std::string& detailsPart = std::string(), int from = 0);
+
+std::string Hex(uint64_t value, int digits = 0);
+std::string Quote(const std::string& text);
+
+}  // namespace sim

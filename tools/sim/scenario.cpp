@@ -1,0 +1,107 @@
+#include "tools/sim/scenario.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+std::map<std::string, Verb>& Verbs() {
+    static std::map<std::string, Verb> verbs;
+    return verbs;
+}
+std::map<std::string, Observable>& Observables() {
+    static std::map<std::string, Observable> observables;
+    return observables;
+}
+}  // namespace
+
+VerbRegistration::VerbRegistration(Verb verb) { Verbs()[verb.name] = std::move(verb); }
+
+const Verb* FindVerb(const std::string& name) {
+    auto it = Verbs().find(name);
+    return it == Verbs().end() ? nullptr : &it->second;
+}
+
+std::vector<const Verb*> AllVerbs() {
+    std::vector<const Verb*> verbs;
+    for (auto& entry : Verbs()) verbs.push_back(&entry.second);
+    return verbs;
+}
+
+ObservableRegistration::ObservableRegistration(Observable observable) {
+    Observables()[observable.name] = std::move(observable);
+}
+
+bool ReadObservable(const std::string& name, int64_t* value, std::string* error) {
+    std::string key = name;
+    int index = -1;
+    size_t open = name.find('[');
+    if (open != std::string::npos) {
+        int64_t parsed;
+        if (name.back() != ']' || !ParseInt(name.substr(open + 1, name.size() - open - 2), &parsed)) {
+            *error = "a value name or NAME[INDEX], not " + name;
+            return false;
+        }
+        key = name.substr(0, open) + "[]";
+        index = static_cast<int>(parsed);
+    }
+    auto it = Observables().find(key);
+    if (it == Observables().end()) {
+        *error = "a known value name, not " + name;
+        return false;
+    }
+    if (!it->second.read(index, value)) {
+        *error = name + " is not available now";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ObservableNames() {
+    std::vector<std::string> names;
+    for (auto& entry : Observables()) names.push_back(entry.first);
+    return names;
+}
+
+ScenarioRun::ScenarioRun(std::string out, std::string name, int number)
+    : outDir(std::move(out)), scenarioName(std::move(name)), runNumber(number) {}
+
+std::string ScenarioRun::OutPath(const std::string& file) const { return outDir + "/" + file; }
+
+void ScenarioRun::Expectation(bool met, const ScenarioLine& line, const std::string& seen) {
+    if (met) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    std::printf("FAILED line %d: %s (saw %s)\n", line.number, line.text.c_str(), seen.c_str());
+    std::fflush(stdout);
+}
+
+std::string ScenarioRun::RequireRunning() const {
+    if (!process.Started()) return "the program to be started first (start)";
+    if (process.Ended()) return "a running program, but it has ended";
+    return "";
+}
+
+bool ParseInt(const std::string& word, int64_t* value) {
+    if (word.empty()) return false;
+    const char* text = word.c_str();
+    char* end = nullptr;
+    bool negative = text[0] == '-';
+    const char* digits = negative ? text + 1 : text;
+    unsigned long long magnitude;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        magnitude = std::strtoull(digits + 2, &end, 16);
+    else
+        magnitude = std::strtoull(digits, &end, 10);
+    if (!end || *end || end == digits || (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') && end == digits + 2))
+        return false;
+    *value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+std::string ExpectWords(const ScenarioLine& line, size_t count) {
+    return line.words.size() == count ? "" : "wrong number of words";
+}

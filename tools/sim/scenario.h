@@ -1,0 +1,72 @@
+// The scenario language: plain text lines, each a verb and its words. World
+// lines set up the notebook before the program starts; events and
+// observations run against the running program. Areas of the notebook add
+// their own verbs and observable values from their own files.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/process.h"
+
+struct ScenarioLine {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> words;  // words[0] is the verb
+};
+
+class ScenarioRun;
+
+enum class VerbKind {
+    World,  // configures the notebook; a world line after `start` begins a new run
+    Event,  // acts on or observes the running program
+};
+
+struct Verb {
+    std::string name;
+    VerbKind kind;
+    std::string usage;  // shown when a line is malformed, e.g. "screen WIDTH HEIGHT"
+    // Checks the words before anything runs; returns an error text or "".
+    std::function<std::string(const ScenarioLine&)> check;
+    // Runs the line; returns an error text or "" (an unmet expectation is
+    // reported by the run itself and is not an error).
+    std::function<std::string(ScenarioRun&, const ScenarioLine&)> run;
+};
+
+struct VerbRegistration {
+    explicit VerbRegistration(Verb verb);
+};
+const Verb* FindVerb(const std::string& name);
+std::vector<const Verb*> AllVerbs();
+
+// A value that `expect NAME VALUE` can read.
+struct Observable {
+    std::string name;  // "focusRow", "itemEnabled[]" (takes an index), "world.brightness"
+    std::function<bool(int index, int64_t* value)> read;  // false: not available now
+};
+struct ObservableRegistration {
+    explicit ObservableRegistration(Observable observable);
+};
+// Reads NAME or NAME[i]; false with an error text when unknown or unavailable.
+bool ReadObservable(const std::string& name, int64_t* value, std::string* error);
+std::vector<std::string> ObservableNames();
+
+class ScenarioRun {
+public:
+    ScenarioRun(std::string outDir, std::string scenarioName, int runNumber);
+    sim::Process process;
+    const std::string outDir;
+    const std::string scenarioName;
+    const int runNumber;
+    int passed = 0;
+    int failed = 0;
+    // Output file path under the output folder.
+    std::string OutPath(const std::string& file) const;
+    void Expectation(bool met, const ScenarioLine& line, const std::string& seen);
+    std::string RequireRunning() const;  // error text when the program does not run
+};
+
+// Word helpers for checks.
+bool ParseInt(const std::string& word, int64_t* value);  // decimal, negative, or 0x hex
+std::string ExpectWords(const ScenarioLine& line, size_t count);  // error when the count differs

@@ -1,0 +1,194 @@
+// The core verbs: the system, the program's start and end, messages, time
+// and observations.
+#include <cstdio>
+
+#include "shell/panel_messages.h"
+#include "shell/quellpad_dlg.h"
+#include "shell/shell_globals.h"
+#include "sim/trace.h"
+#include "sim/world.h"
+#include "tools/sim/scenario.h"
+
+namespace {
+
+std::string CheckChoice(const ScenarioLine& line, std::initializer_list<const char*> choices) {
+    if (line.words.size() != 2) return "wrong number of words";
+    for (const char* choice : choices)
+        if (line.words[1] == choice) return "";
+    return "one of the listed words";
+}
+
+std::string CheckInts(const ScenarioLine& line, size_t count) {
+    if (line.words.size() != count + 1) return "wrong number of words";
+    int64_t value;
+    for (size_t i = 1; i < line.words.size(); ++i)
+        if (!ParseInt(line.words[i], &value)) return "a number, not '" + line.words[i] + "'";
+    return "";
+}
+
+int64_t IntWord(const ScenarioLine& line, size_t i) {
+    int64_t value = 0;
+    ParseInt(line.words[i], &value);
+    return value;
+}
+
+bool MessageNumber(const std::string& word, int64_t* value) {
+    static const struct {
+        const char* name;
+        int64_t number;
+    } names[] = {{"UM_PANEL_CONTROL", UM_PANEL_CONTROL}, {"UM_PANEL_QUIT", UM_PANEL_QUIT},
+                 {"WM_POWERBROADCAST", WM_POWERBROADCAST}, {"WM_WTSSESSION_CHANGE", WM_WTSSESSION_CHANGE},
+                 {"WM_TIMER", WM_TIMER},                 {"WM_PAINT", WM_PAINT},
+                 {"WM_CLOSE", WM_CLOSE},                 {"WM_COMMAND", WM_COMMAND}};
+    for (const auto& name : names)
+        if (word == name.name) {
+            *value = name.number;
+            return true;
+        }
+    return ParseInt(word, value);
+}
+
+const VerbRegistration os({"os", VerbKind::World, "os 5.1|6.0 (MAJOR.MINOR)",
+                           [](const ScenarioLine& line) -> std::string {
+                               int major, minor;
+                               if (line.words.size() != 2 || std::sscanf(line.words[1].c_str(), "%d.%d", &major, &minor) != 2)
+                                   return "a version such as 5.1";
+                               return "";
+                           },
+                           [](ScenarioRun&, const ScenarioLine& line) -> std::string {
+                               std::sscanf(line.words[1].c_str(), "%d.%d", &sim::TheWorld().osMajor, &sim::TheWorld().osMinor);
+                               return "";
+                           }});
+
+const VerbRegistration screen({"screen", VerbKind::World, "screen WIDTH HEIGHT",
+                               [](const ScenarioLine& line) { return CheckInts(line, 2); },
+                               [](ScenarioRun&, const ScenarioLine& line) -> std::string {
+                                   sim::TheWorld().screenWidth = static_cast<int>(IntWord(line, 1));
+                                   sim::TheWorld().screenHeight = static_cast<int>(IntWord(line, 2));
+                                   return "";
+                               }});
+
+const VerbRegistration layered({"layered", VerbKind::World, "layered on|off",
+                                [](const ScenarioLine& line) { return CheckChoice(line, {"on", "off"}); },
+                                [](ScenarioRun&, const ScenarioLine& line) -> std::string {
+                                    sim::TheWorld().layeredAvailable = line.words[1] == "on";
+                                    return "";
+                                }});
+
+const VerbRegistration colorengine({"colorengine", VerbKind::World, "colorengine running|absent",
+                                    [](const ScenarioLine& line) { return CheckChoice(line, {"running", "absent"}); },
+                                    [](ScenarioRun&, const ScenarioLine& line) -> std::string {
+                                        sim::TheWorld().colorEngineRunning = line.words[1] == "running";
+                                        return "";
+                                    }});
+
+const VerbRegistration instance({"instance", VerbKind::World, "instance running|absent",
+                                 [](const ScenarioLine& line) { return CheckChoice(line, {"running", "absent"}); },
+                                 [](ScenarioRun&, const ScenarioLine& line) -> std::string {
+                                     sim::TheWorld().instanceRunning = line.words[1] == "running";
+                                     return "";
+                                 }});
+
+const VerbRegistration resource({"resource", VerbKind::World, "resource missing|damaged ID",
+                                 [](const ScenarioLine& line) -> std::string {
+                                     int64_t id;
+                                     if (line.words.size() != 3 || (line.words[1] != "missing" && line.words[1] != "damaged") ||
+                                         !ParseInt(line.words[2], &id))
+                                         return "missing or damaged, then a resource id";
+                                     return "";
+                                 },
+                                 [](ScenarioRun&, const ScenarioLine& line) -> std::string {
+                                     int id = static_cast<int>(IntWord(line, 2));
+                                     if (line.words[1] == "missing")
+                                         sim::TheWorld().missingResources.insert(id);
+                                     else
+                                         sim::TheWorld().damagedResources.insert(id);
+                                     return "";
+                                 }});
+
+const VerbRegistration start({"start", VerbKind::Event, "start",
+                              [](const ScenarioLine& line) { return ExpectWords(line, 1); },
+                              [](ScenarioRun& run, const ScenarioLine&) -> std::string {
+                                  if (run.process.Started()) return "one start per run (a world line begins the next run)";
+                                  run.process.Start();
+                                  return "";
+                              }});
+
+const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARAM",
+                             [](const ScenarioLine& line) -> std::string {
+                                 int64_t value;
+                                 if (line.words.size() != 4) return "wrong number of words";
+                                 if (!MessageNumber(line.words[1], &value)) return "a message number or name";
+                                 if (!ParseInt(line.words[2], &value) || !ParseInt(line.words[3], &value)) return "numbers";
+                                 return "";
+                             },
+                             [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
+                                 std::string error = run.RequireRunning();
+                                 if (!error.empty()) return error;
+                                 int64_t message;
+                                 MessageNumber(line.words[1], &message);
+                                 sim::Trace("send.post", "msg=" + sim::Hex(static_cast<uint64_t>(message), 4) +
+                                                             " wParam=" + line.words[2] + " lParam=" + line.words[3]);
+                                 run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntWord(line, 2)),
+                                                  static_cast<LPARAM>(IntWord(line, 3)));
+                                 return "";
+                             }});
+
+const VerbRegistration quit({"quit", VerbKind::Event, "quit",
+                             [](const ScenarioLine& line) { return ExpectWords(line, 1); },
+                             [](ScenarioRun& run, const ScenarioLine&) -> std::string {
+                                 std::string error = run.RequireRunning();
+                                 if (!error.empty()) return error;
+                                 sim::Trace("send.quit", "msg=" + sim::Hex(UM_PANEL_QUIT, 4) + " wParam=" + sim::Hex(kQuitCode));
+                                 run.process.Post(UM_PANEL_QUIT, kQuitCode, 0);
+                                 return "";
+                             }});
+
+const VerbRegistration wait({"wait", VerbKind::Event, "wait MILLISECONDS",
+                             [](const ScenarioLine& line) { return CheckInts(line, 1); },
+                             [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
+                                 int64_t ms = IntWord(line, 1);
+                                 if (ms < 0) return "a time that is not negative";
+                                 run.process.Advance(static_cast<uint64_t>(ms));
+                                 return "";
+                             }});
+
+const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE",
+                               [](const ScenarioLine& line) -> std::string {
+                                   int64_t value;
+                                   if (line.words.size() != 3) return "wrong number of words";
+                                   if (!ParseInt(line.words[2], &value)) return "a number";
+                                   return "";
+                               },
+                               [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
+                                   int64_t seen = 0;
+                                   std::string error;
+                                   if (!ReadObservable(line.words[1], &seen, &error)) return error;
+                                   run.Expectation(seen == IntWord(line, 2), line, std::to_string(seen));
+                                   return "";
+                               }});
+
+const VerbRegistration state({"state", VerbKind::Event, "state",
+                              [](const ScenarioLine& line) { return ExpectWords(line, 1); },
+                              [](ScenarioRun&, const ScenarioLine&) -> std::string {
+                                  for (const std::string& name : ObservableNames()) {
+                                      if (name.rfind("world.", 0) == 0) continue;
+                                      std::string error;
+                                      int64_t value;
+                                      if (name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0) {
+                                          std::string base = name.substr(0, name.size() - 2);
+                                          std::string values;
+                                          for (int i = 0;; ++i) {
+                                              if (!ReadObservable(base + "[" + std::to_string(i) + "]", &value, &error)) break;
+                                              values += (i ? " " : "") + std::to_string(value);
+                                          }
+                                          if (!values.empty()) std::printf("  %s = %s\n", base.c_str(), values.c_str());
+                                      } else if (ReadObservable(name, &value, &error)) {
+                                          std::printf("  %s = %lld\n", name.c_str(), static_cast<long long>(value));
+                                      }
+                                  }
+                                  std::fflush(stdout);
+                                  return "";
+                              }});
+
+}  // namespace
