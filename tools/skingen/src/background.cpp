@@ -10,7 +10,7 @@ namespace skingen {
 
 namespace {
 
-// Geometry of spec Parts 2.1 and 2.2 "Looks".
+// Geometry of the background: frame, caption column, rules, tracks.
 constexpr int kFrame = 2;                  // white frame width
 constexpr int kInnerRight = kPanelWidth - kFrame;    // 774 (exclusive)
 constexpr int kInnerBottom = kPanelHeight - kFrame;  // 406 (exclusive)

@@ -12,7 +12,7 @@ namespace skingen {
 
 namespace {
 
-// Alphas of spec Part 2.2 "Looks": a soft 2-pixel rim and a nearly opaque face.
+// Alphas of the looks: a soft 2-pixel rim and a nearly opaque face.
 constexpr double kRimOuterAlpha = 16.0 / 255.0;
 constexpr double kRimInnerAlpha = 42.0 / 255.0;
 constexpr double kUpperAlphaTop = 248.0 / 255.0, kUpperAlphaBottom = 242.0 / 255.0;

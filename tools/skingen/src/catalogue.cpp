@@ -43,8 +43,8 @@ const std::vector<BackgroundSpec>& backgrounds() {
 
 const std::vector<ItemSpec>& items() {
     static const std::vector<ItemSpec> list = {
-        // The knob is the one group in ascending order (spec Part 2.2, table and
-        // "Filling the catalogue" step 2: slots 1..4 = 132, 133, 134, 135).
+        // The knob is the one group in ascending order: slots 1..4 hold 132, 133,
+        // 134 and 135, Normal first.
         {"Knob", Group::Knob, {132, 133, 134, 135}, "", PowerIcon::None},
         {"ColorNormal", Group::Color, fromBase(145), "Normal", PowerIcon::None},
         {"ColorGamma", Group::Color, {140, 139, 137, 136}, "Gamma", PowerIcon::None},

@@ -1,4 +1,4 @@
-// The skin catalogue of spec Part 2.2: every image the panel loads, with its
+// The skin catalogue: every image the panel loads, with its
 // resource id, size and caption.
 #pragma once
 

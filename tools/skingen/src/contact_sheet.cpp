@@ -43,7 +43,7 @@ public:
         }
         y_ += kPanelHeight + kLabelHeight + kGap;
 
-        heading("Composed as the panel paints them (layout of spec Part 2.1; a few items "
+        heading("Composed as the panel paints them (panel layout; a few items "
                 "Focused, Highlighted or Disabled)", 14);
         x = kMargin;
         for (bool vista : {false, true}) {

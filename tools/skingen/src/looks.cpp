@@ -4,7 +4,7 @@ namespace skingen {
 
 namespace {
 
-// Colours as spec Part 2.2 "Looks" describes them: the upper face of each look
+// Colours of the four looks: the upper face of each look
 // lies in the stated range, the lower face is darker.
 const LookPalette kNormal = {
     {168, 179, 188}, {121, 136, 148},  // upper: light grey to mid grey

@@ -1,4 +1,4 @@
-// skingen: writes Quellpad's skin images (spec Part 2.2) into a directory.
+// skingen: writes Quellpad's skin images into a directory.
 //
 //   skingen [--contact-sheet FILE] [--preview-xp FILE] [--preview-vista FILE] OUTDIR
 //

@@ -1,5 +1,5 @@
 // A panel composed from the written skin files as the program would paint
-// it (spec Parts 2.1 and 2.3), to check that the pieces fit together.
+// it, to check that the pieces fit together.
 #pragma once
 
 #include <cairo.h>
