@@ -17,3 +17,11 @@ PENDING LRESULT CQuellpadDlg::OnWtsSessionChange(WPARAM, LPARAM) { return 0; }
 PENDING void CQuellpadDlg::OnTimer(UINT_PTR) { Default(); }
 PENDING void CQuellpadDlg::OnNcLButtonUp(UINT, POINT) { Default(); }
 PENDING LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) { return 0; }
+
+// Back-end steps of start-up and teardown.
+PENDING void CQuellpadDlg::ProbeVolumeAtStartup() {}
+PENDING void CQuellpadDlg::ProbeBrightnessAtStartup() {}
+PENDING void CQuellpadDlg::ProbeDisplayAndPowerAtStartup() {}
+PENDING void CQuellpadDlg::StartupColorMode() {}
+PENDING void CQuellpadDlg::CloseBrightnessDevice() {}
+PENDING void CQuellpadDlg::StopVolumeNotifications() {}

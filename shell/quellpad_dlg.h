@@ -1,6 +1,7 @@
 // The panel: a dialog without controls, painted from the skin, that the
 // hot-key service shows and hides.
 #pragma once
+#include "backends/volume_control.h"
 #include "panel/panel_state.h"
 #include "platform/framework/framework.h"
 
@@ -13,6 +14,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
 
+    VolumeControl volume;
+
     // Window lifetime
     HICON OnQueryDragIcon();
     void OnDestroy();
@@ -23,6 +26,9 @@ public:
 
     // Settings refresh, and the back-end steps of start-up and teardown
     void StartupRefresh();
+    void ProbeVolumeAtStartup();
+    void ProbeBrightnessAtStartup();
+    void ProbeDisplayAndPowerAtStartup();
     void StartupColorMode();
     void CloseBrightnessDevice();
     void StopVolumeNotifications();

@@ -6,9 +6,9 @@
 // Runs inside OnInitDialog once the window is placed: the back-ends are
 // probed in a fixed order, then the first keyboard focus is chosen.
 void CQuellpadDlg::StartupRefresh() {
-    // Volume availability and range, and the brightness device, join here
-    // with their back-ends; then the display object, the power modes, the
-    // current resolution and power mode, and the last resolution's restore.
+    ProbeVolumeAtStartup();
+    ProbeBrightnessAtStartup();
+    ProbeDisplayAndPowerAtStartup();
 
     focusRow = 0;
     for (int row = 0; row < kRowCount; ++row) {
@@ -20,9 +20,3 @@ void CQuellpadDlg::StartupRefresh() {
     activeItem = -1;
 }
 
-// After the layered-window set-up: the colour engine's stored mode.
-void CQuellpadDlg::StartupColorMode() {}
-
-void CQuellpadDlg::CloseBrightnessDevice() {}
-
-void CQuellpadDlg::StopVolumeNotifications() {}
