@@ -14,12 +14,25 @@ std::map<HGDIOBJ, std::unique_ptr<host::Bitmap>> bitmaps;
 std::map<HDC, std::unique_ptr<host::DeviceContext>> dcs;
 uintptr_t nextGdi = 0x0A000;
 bool refuse = false;
+int allowance = -1;  // creations left before refusing; -1: no limit
 
 const sim::WorldPart gdiReset("gdi", [] {
     bitmaps.clear();
     dcs.clear();
     refuse = false;
+    allowance = -1;
 });
+
+// Whether the next memory DC or DIB section may be created.
+bool MayCreate() {
+    if (refuse) return false;
+    if (allowance == 0) {
+        refuse = true;
+        return false;
+    }
+    if (allowance > 0) --allowance;
+    return true;
+}
 
 template <typename T>
 T NewGdiHandle() {
@@ -67,7 +80,21 @@ int LiveGdiObjects() {
     return static_cast<int>(dcs.size() + bitmaps.size()) - stock;
 }
 
-void SetGdiRefusal(bool value) { refuse = value; }
+void SetGdiRefusal(bool value) {
+    refuse = value;
+    allowance = -1;
+}
+
+void RefuseGdiAfter(int allowed) {
+    refuse = false;
+    allowance = allowed < 0 ? 0 : allowed;
+}
+
+std::vector<uint32_t>& WindowSurface(Window& window) {
+    size_t size = static_cast<size_t>(window.width) * window.height;
+    if (window.surface.size() != size) window.surface.assign(size, 0);
+    return window.surface;
+}
 
 }  // namespace host
 
@@ -120,7 +147,7 @@ BOOL UpdateWindow(HWND window) {
 }
 
 HDC CreateCompatibleDC(HDC) {
-    if (refuse) return nullptr;
+    if (!MayCreate()) return nullptr;
     return NewDc(nullptr, true);
 }
 
@@ -142,8 +169,8 @@ BOOL DeleteDC(HDC dc) {
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD) {
     if (bits) *bits = nullptr;
-    if (refuse || !info || info->bmiHeader.biBitCount != 32 || info->bmiHeader.biWidth <= 0 ||
-        info->bmiHeader.biHeight == 0 || usage != DIB_RGB_COLORS)
+    if (!info || info->bmiHeader.biBitCount != 32 || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0 ||
+        usage != DIB_RGB_COLORS || !MayCreate())
         return nullptr;
     auto bitmap = std::make_unique<host::Bitmap>();
     bitmap->width = info->bmiHeader.biWidth;

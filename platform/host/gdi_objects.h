@@ -8,6 +8,8 @@
 
 namespace host {
 
+struct Window;
+
 struct Bitmap {
     int width = 0;
     int height = 0;        // rows
@@ -32,5 +34,12 @@ int LiveGdiObjects();
 // The stand-in may be told to refuse new drawing surfaces (a system out of
 // GDI resources): CreateCompatibleDC and CreateDIBSection then fail.
 void SetGdiRefusal(bool refuse);
+// Lets the next `allowed` memory DCs and DIB sections be created, then
+// refuses every further one until SetGdiRefusal(false): a paint can be cut
+// off part way.
+void RefuseGdiAfter(int allowed);
+
+// A window's pixels, sized to the window (new or resized: black).
+std::vector<uint32_t>& WindowSurface(Window& window);
 
 }  // namespace host

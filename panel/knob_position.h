@@ -1,0 +1,13 @@
+// Where a slider knob sits for a level or a volume value. Pure: the caller
+// reads the back-ends; these only place.
+#pragma once
+#include <cstdint>
+
+// The knob's left edge for brightness `level` (0..15), or the middle of the
+// track when the knob is disabled.
+int32_t BrightnessKnobX(int enabled, uint32_t level, int knobWidth);
+
+// The knob's left edge for a raw volume value in volumeMin..volumeMax, or the
+// middle of the track when the knob is disabled. An empty range puts the
+// knob at the left end.
+int32_t VolumeKnobX(int enabled, uint32_t value, uint32_t volumeMin, uint32_t volumeMax, int knobWidth);

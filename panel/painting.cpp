@@ -1,0 +1,136 @@
+// Painting the panel: the whole panel composed off-screen from the skin and
+// copied to the window in one piece, and the fast redraw of one slider strip.
+// The knob positions are re-read from the back-ends on every paint, so the
+// panel always shows the live brightness and volume.
+#include "backends/hotkey_acpi_device.h"
+#include "panel/gdi_scope.h"
+#include "panel/item_looks.h"
+#include "panel/knob_position.h"
+#include "panel/layout.h"
+#include "panel/skin_catalogue.h"
+#include "shell/quellpad_dlg.h"
+#include "shell/shell_globals.h"
+
+namespace {
+
+// CAPTUREBLT as the shipped build passes it; it has no effect on a memory DC.
+const DWORD kImageCopy = SRCCOPY | CAPTUREBLT;
+// The images are premultiplied at load, which this blend requires.
+const BLENDFUNCTION kPremultipliedOver = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+
+// Copies a decoded image 1:1 into the surface selected in `dc`, at (0, 0).
+// An empty slot copies nothing.
+void CopyImage(HDC dc, SkinImage image, int width, int height) {
+    if (!image) return;
+    StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, FreeImage_GetBits(image), FreeImage_GetInfo(image),
+                  DIB_RGB_COLORS, kImageCopy);
+}
+
+// Copies an image into the scratch surface and blends it onto the panel
+// surface. An empty slot draws nothing: the scratch surface still holds the
+// previous image, which must not be blended again.
+void BlendImage(HDC panel, HDC scratch, SkinImage image, int x, int y, int width, int height) {
+    if (!image) return;
+    CopyImage(scratch, image, width, height);
+    AlphaBlend(panel, x, y, width, height, scratch, 0, 0, width, height, kPremultipliedOver);
+}
+
+// One row of buttons, items first..last, through a scratch surface of the
+// row's button size.
+void BlendButtons(const CQuellpadDlg& dialog, HDC panel, HDC scratch, int first, int last, int width, int height) {
+    DibSurface surface(scratch, width, height);
+    for (int item = first; item <= last; ++item)
+        BlendImage(panel, scratch, skinCatalogue.ButtonImage(item, ItemImageState(dialog, item)), dialog.itemX[item],
+                   dialog.itemY[item], width, height);
+}
+
+// The level is read only for a live knob; a read that gets none stores 0.
+void PlaceBrightnessKnob(CQuellpadDlg& dialog) {
+    if (dialog.itemEnabled[BrightnessKnob]) hotkeyAcpiDevice.GetBrightness(kMethodGPLV, dialog.brightnessLevel);
+    dialog.itemX[BrightnessKnob] = BrightnessKnobX(dialog.itemEnabled[BrightnessKnob], dialog.brightnessLevel, knobWidth);
+    dialog.itemY[BrightnessKnob] = BrightnessKnobTop;
+}
+
+void PlaceVolumeKnob(CQuellpadDlg& dialog) {
+    if (dialog.itemEnabled[VolumeKnob]) dialog.volumeValue = dialog.volume.GetValue();
+    dialog.itemX[VolumeKnob] = VolumeKnobX(dialog.itemEnabled[VolumeKnob], dialog.volumeValue, dialog.volumeMin,
+                                           dialog.volumeMax, knobWidth);
+    dialog.itemY[VolumeKnob] = VolumeKnobTop;
+}
+
+// Re-composes the background and one knob off-screen and copies only the
+// knob's slider strip to the window.
+void RedrawSliderStrip(const CQuellpadDlg& dialog, int knob, int top) {
+    WindowDc window(dialog.m_hWnd);
+    MemoryDc panel(window);
+    DibSurface panelSurface(panel, panelWidth, panelHeight);
+    CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
+    MemoryDc scratch(window);
+    DibSurface knobSurface(scratch, knobWidth, knobHeight);
+    BlendImage(panel, scratch, skinCatalogue.KnobImage(SliderRedrawState(dialog, knob)), dialog.itemX[knob], top,
+               knobWidth, knobHeight);
+    BitBlt(window, SliderTrackLeft, top, SliderTrackWidth, SliderStripHeight, panel, SliderTrackLeft, top, SRCCOPY);
+}
+
+}  // namespace
+
+void CQuellpadDlg::OnPaint() {
+    if (IsIconic(m_hWnd)) {
+        PaintScope paint(m_hWnd);
+        SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(static_cast<HDC>(paint)), 0);
+        RECT client;
+        GetClientRect(m_hWnd, &client);
+        int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        DrawIcon(paint, x, y, iconHandle);
+        return;
+    }
+
+    // The base handling validates the update region; the panel is then drawn
+    // whole through a DC of the entire client area, whatever was invalid.
+    Default();
+
+    WindowDc window(m_hWnd);
+    MemoryDc panel(window);
+    DibSurface panelSurface(panel, panelWidth, panelHeight);
+    CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
+    {
+        PlaceBrightnessKnob(*this);
+        MemoryDc scratch(window);
+        {
+            DibSurface knobSurface(scratch, knobWidth, knobHeight);
+            BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, BrightnessKnob)),
+                       itemX[BrightnessKnob], BrightnessKnobTop, knobWidth, knobHeight);
+            PlaceVolumeKnob(*this);
+            BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, VolumeKnob)), itemX[VolumeKnob],
+                       VolumeKnobTop, knobWidth, knobHeight);
+        }
+        if (colorRowShown)
+            BlendButtons(*this, panel, scratch, ColorNormal, ColorMyProfile, colorButtonWidth, colorButtonHeight);
+        if (resolutionRowShown)
+            BlendButtons(*this, panel, scratch, Res800x480, Res1024x600, resolutionButtonWidth, resolutionButtonHeight);
+        // Vista has four power modes; items 15..18 are never drawn there.
+        if (powerRowShown)
+            BlendButtons(*this, panel, scratch, Power1, vistaMode ? Power4 : Power8, powerButtonWidth,
+                         powerButtonHeight);
+    }
+    // One copy: the window is never drawn in pieces.
+    BitBlt(window, 0, 0, panelWidth, panelHeight, panel, 0, 0, SRCCOPY);
+}
+
+void CQuellpadDlg::RedrawBrightnessSlider() {
+    PlaceBrightnessKnob(*this);
+    RedrawSliderStrip(*this, BrightnessKnob, BrightnessKnobTop);
+}
+
+void CQuellpadDlg::RedrawVolumeSlider() {
+    PlaceVolumeKnob(*this);
+    RedrawSliderStrip(*this, VolumeKnob, VolumeKnobTop);
+}
+
+// The audio system reports a change on a thread of its own; the report is
+// posted here so that the strip is drawn on the UI thread.
+LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) {
+    RedrawVolumeSlider();
+    return 0;
+}

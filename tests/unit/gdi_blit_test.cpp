@@ -1,0 +1,191 @@
+// The GDI stand-in's pixel work: what the panel's paint relies on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/host/desktop.h"
+#include "platform/host/gdi_objects.h"
+#include "platform/host/screen.h"
+#include "sim/trace.h"
+#include "sim/world.h"
+
+namespace {
+
+BITMAPINFO Info(int width, int height, int bits) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A memory DC with a 32-bit surface selected, released with the fixture.
+struct Surface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    Surface(int width, int height, bool bottomUp = true) {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info = Info(width, bottomUp ? height : -height, 32);
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bitmap);
+    }
+    ~Surface() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    uint32_t& At(int x, int y) { return *host::FindBitmap(bitmap)->At(x, y); }
+    void Fill(uint32_t pixel) {
+        for (uint32_t& p : host::FindBitmap(bitmap)->pixels) p = pixel;
+    }
+};
+
+const BLENDFUNCTION kPremultiplied = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+
+class GdiBlit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::ResetWorld();
+        sim::ClearTrace();
+        before = host::LiveGdiObjects();
+    }
+    void TearDown() override { EXPECT_EQ(host::LiveGdiObjects(), before); }
+    int before = 0;
+};
+
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+TEST_F(GdiBlit, AlphaBlendIsPremultipliedSourceOver) {
+    // (source, destination): each channel is s + d * (255 - sa) / 255, give or take the rounding.
+    const struct {
+        uint32_t source, destination;
+    } cases[] = {
+        {0x80193264, 0xFF1E140A},  // (b100 g50 r25 a128) over opaque (b10 g20 r30)
+        {0x00000000, 0xFF102030},  // fully transparent: the destination stays
+        {0xFFC86432, 0xFF102030},  // opaque: the source replaces it
+        {0x40404040, 0x00000000},  // over transparent black
+    };
+    for (const auto& c : cases) {
+        Surface source(1, 1), target(1, 1);
+        source.Fill(c.source);
+        target.Fill(c.destination);
+        ASSERT_TRUE(AlphaBlend(target.dc, 0, 0, 1, 1, source.dc, 0, 0, 1, 1, kPremultiplied));
+        uint32_t seen = target.At(0, 0);
+        int sa = Channel(c.source, 24);
+        for (int shift : {0, 8, 16, 24}) {
+            double expected = Channel(c.source, shift) + Channel(c.destination, shift) * (255 - sa) / 255.0;
+            EXPECT_NEAR(Channel(seen, shift), expected, 1.0) << std::hex << c.source << " over " << c.destination;
+        }
+    }
+}
+
+TEST_F(GdiBlit, AlphaBlendRefusesASourceRectangleOutsideTheSource) {
+    Surface source(4, 4), target(8, 8);
+    EXPECT_FALSE(AlphaBlend(target.dc, 0, 0, 5, 4, source.dc, 0, 0, 5, 4, kPremultiplied));
+    EXPECT_FALSE(AlphaBlend(target.dc, 0, 0, 4, 4, source.dc, 1, 0, 4, 4, kPremultiplied));
+    // The destination is clipped instead.
+    EXPECT_TRUE(AlphaBlend(target.dc, 6, 6, 4, 4, source.dc, 0, 0, 4, 4, kPremultiplied));
+}
+
+TEST_F(GdiBlit, StretchDIBitsHonoursRowOrderAndPadding) {
+    // Three pixels wide, two high: the 24-bit rows are padded to 12 bytes.
+    // Top row red, bottom row blue, as each orientation lays them out.
+    const uint8_t red[3] = {0, 0, 255}, blue[3] = {255, 0, 0};
+    for (bool bottomUp : {true, false}) {
+        uint8_t rows24[2][12] = {};
+        uint32_t rows32[2][3] = {};
+        for (int x = 0; x < 3; ++x) {
+            const uint8_t* first = bottomUp ? blue : red;
+            const uint8_t* second = bottomUp ? red : blue;
+            for (int c = 0; c < 3; ++c) {
+                rows24[0][3 * x + c] = first[c];
+                rows24[1][3 * x + c] = second[c];
+            }
+            rows32[0][x] = bottomUp ? 0x800000FF : 0x80FF0000;
+            rows32[1][x] = bottomUp ? 0x80FF0000 : 0x800000FF;
+        }
+        for (bool destinationBottomUp : {true, false}) {
+            Surface target(3, 2, destinationBottomUp);
+            BITMAPINFO info24 = Info(3, bottomUp ? 2 : -2, 24);
+            EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 3, 2, 0, 0, 3, 2, rows24, &info24, DIB_RGB_COLORS,
+                                    SRCCOPY | CAPTUREBLT),
+                      2);
+            EXPECT_EQ(target.At(2, 0) & 0xFFFFFF, 0xFF0000u) << bottomUp;
+            EXPECT_EQ(target.At(2, 1) & 0xFFFFFF, 0x0000FFu) << bottomUp;
+            BITMAPINFO info32 = Info(3, bottomUp ? 2 : -2, 32);
+            StretchDIBits(target.dc, 0, 0, 3, 2, 0, 0, 3, 2, rows32, &info32, DIB_RGB_COLORS, SRCCOPY | CAPTUREBLT);
+            // 32-bit pixels arrive whole, alpha included.
+            EXPECT_EQ(target.At(0, 0), 0x80FF0000u) << bottomUp;
+            EXPECT_EQ(target.At(0, 1), 0x800000FFu) << bottomUp;
+        }
+    }
+}
+
+TEST_F(GdiBlit, BitBltReachesTheWindowSurfaceAndTheScreen) {
+    HWND window = host::CreateForeignWindow("Board", "Board", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
+    host::Window* record = host::Desktop::Get().Find(window);
+    record->x = 100;
+    record->y = 50;
+    record->width = 4;
+    record->height = 3;
+    record->visible = true;
+    Surface source(4, 3);
+    source.Fill(0x00336699);
+    source.At(3, 2) = 0x00ABCDEF;
+    HDC dc = GetDC(window);
+    EXPECT_TRUE(BitBlt(dc, 0, 0, 4, 3, source.dc, 0, 0, SRCCOPY));
+    ReleaseDC(window, dc);
+    EXPECT_EQ(sim::TraceCount("window.paint", "win=Board copy x=0 y=0 cx=4 cy=3"), 1);
+
+    host::Image image;
+    ASSERT_TRUE(host::CaptureWindow(window, &image));
+    EXPECT_EQ(image.At(0, 0), 0x336699u);
+    EXPECT_EQ(image.At(3, 2), 0xABCDEFu);
+
+    host::Image screen = host::ComposeScreen();
+    EXPECT_EQ(screen.At(100, 50), 0x336699u);
+    EXPECT_EQ(screen.At(103, 52), 0xABCDEFu);
+    EXPECT_EQ(screen.At(99, 50), host::kDesktopColour);
+
+    // A layered window shows through its alpha, and not at all before one is set.
+    record->exStyle |= WS_EX_LAYERED;
+    EXPECT_EQ(host::ComposeScreen().At(100, 50), host::kDesktopColour);
+    record->alpha = 128;
+    uint32_t half = host::ComposeScreen().At(100, 50);
+    EXPECT_NEAR(Channel(half, 16), (0x33 + 0x1C) / 2, 1);
+    EXPECT_NEAR(Channel(half, 0), (0x99 + 0x2B) / 2, 1);
+    host::Desktop::Get().Remove(window);
+}
+
+TEST_F(GdiBlit, ABitmapStillSelectedIsNotDeleted) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = Info(2, 2, 32);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_FALSE(DeleteObject(bitmap));
+    EXPECT_EQ(host::LiveGdiObjects(), before + 2);
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    DeleteDC(dc);
+}
+
+TEST_F(GdiBlit, RefusalCutsCreationOffAfterAnAllowance) {
+    host::RefuseGdiAfter(1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_NE(dc, nullptr);
+    BITMAPINFO info = Info(2, 2, 32);
+    EXPECT_EQ(CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
+    host::SetGdiRefusal(false);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    EXPECT_NE(bitmap, nullptr);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+}  // namespace
