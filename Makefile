@@ -32,5 +32,19 @@ test-sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# Speed and memory, measured in an optimised build of its own; not part of `make test`.
+bench:
+	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELLPAD_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS) --target quellpad_bench
+	$(BUILD)-bench/bench/quellpad_bench
+
+# Rewrites the reference images under tests/golden from what the program
+# paints now. Look at every image it changes before committing it.
+golden: build
+	rm -rf $(BUILD)/golden
+	cd $(BUILD) && QUELLPAD_REGENERATE_GOLDEN=1 ctest --output-on-failure -R '^Golden\.'
+	cp $(BUILD)/golden/*.png tests/golden/
+	git status --short tests/golden
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize out
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench out

@@ -5,6 +5,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/host/desktop.h"
@@ -91,6 +92,31 @@ void NoteWindowPaint(const View& dst, const std::string& what, int x, int y, int
                                    " y=" + std::to_string(y) + " cx=" + std::to_string(w) + " cy=" + std::to_string(h));
 }
 
+// 24-bit rows into 32-bit pixels, landing opaque. pixman has no fast path
+// for this and walks it pixel by pixel through its general pipeline; the
+// panel's background takes this way on every paint.
+void Expand24(const View& src, int sx, int sy, const View& dst, int dx, int dy, int w, int h) {
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* in = static_cast<const uint8_t*>(src.top) + static_cast<ptrdiff_t>(sy + row) * src.strideBytes + 3 * sx;
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst.top) +
+                                                    static_cast<ptrdiff_t>(dy + row) * dst.strideBytes) + dx;
+        int x = 0;
+        // Four pixels from three words while a whole word remains to be read.
+        for (; x + 4 < w; x += 4, in += 12) {
+            uint32_t a, b, c;
+            std::memcpy(&a, in, 4);
+            std::memcpy(&b, in + 4, 4);
+            std::memcpy(&c, in + 8, 4);
+            out[x] = a | 0xFF000000u;
+            out[x + 1] = (a >> 24) | (b << 8) | 0xFF000000u;
+            out[x + 2] = (b >> 16) | (c << 16) | 0xFF000000u;
+            out[x + 3] = (c >> 8) | 0xFF000000u;
+        }
+        for (; x < w; ++x, in += 3)
+            out[x] = 0xFF000000u | in[0] | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16);
+    }
+}
+
 bool IsCopy(DWORD rop) { return (rop & ~static_cast<DWORD>(CAPTUREBLT)) == SRCCOPY; }
 
 }  // namespace
@@ -126,8 +152,10 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     }
     int sx = xSrc, sy = top, dx = xDest, dy = yDest, w = srcWidth, h = srcHeight;
     if (!Clip(src, &sx, &sy, dst, &dx, &dy, &w, &h)) return 0;
-    // A 24-bit source lands opaque.
-    Composite(PIXMAN_OP_SRC, src, src.format, nullptr, sx, sy, dst, dx, dy, w, h);
+    if (header.biBitCount == 24)
+        Expand24(src, sx, sy, dst, dx, dy, w, h);
+    else
+        Composite(PIXMAN_OP_SRC, src, src.format, nullptr, sx, sy, dst, dx, dy, w, h);
     NoteWindowPaint(dst, "dib", dx, dy, w, h);
     return h;
 }

@@ -1,0 +1,130 @@
+// What the panel costs at start-up and on every paint, each beside its floor:
+// one memcpy of the bytes the operation must write, measured in the same run.
+// The program runs once per process: main() starts it, and the benchmarks
+// call into it while it waits for its next message.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "panel/layout.h"
+#include "panel/skin_catalogue.h"
+#include "shell/panel_messages.h"
+#include "shell/quellpad_dlg.h"
+#include "shell/shell_globals.h"
+#include "sim/process.h"
+#include "sim/trace.h"
+#include "sim/world.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds for one memcpy of `bytes`, the best of many (warm caches, as the
+// operations measured run warm too).
+double FloorSeconds(size_t bytes) {
+    std::vector<char> from(bytes, 1), to(bytes, 0);
+    double best = 1e9;
+    for (int round = 0; round < 200; ++round) {
+        Clock::time_point start = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+// Runs `body` for the benchmark's iterations and reports its time per
+// iteration as a multiple of the floor for `bytes`.
+template <typename Body>
+void MeasureAgainstFloor(benchmark::State& state, size_t bytes, Body body) {
+    double floor = FloorSeconds(bytes);
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) body();
+    double perIteration =
+        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    state.counters["floor_us"] = floor * 1e6;
+    state.counters["x_floor"] = perIteration / floor;
+}
+
+size_t DecodedBytes(const SkinCatalogue& skin) {
+    size_t bytes = 0;
+    for (SkinImage image : skin.slots)
+        if (image) bytes += static_cast<size_t>(FreeImage_GetPitch(image)) * FreeImage_GetHeight(image);
+    return bytes;
+}
+
+// Decoding and premultiplying every image of the skin, as start-up does.
+void SkinLoad(benchmark::State& state) {
+    int vista = static_cast<int>(state.range(0));
+    SkinCatalogue probe;
+    FillSkinCatalogue(probe, vista);
+    size_t decoded = DecodedBytes(probe);
+    FreeSkin(probe, vista);
+    MeasureAgainstFloor(state, decoded, [vista] {
+        SkinCatalogue skin;
+        FillSkinCatalogue(skin, vista);
+        benchmark::DoNotOptimize(skin.slots[0]);
+        FreeSkin(skin, vista);
+    });
+    state.counters["decoded_MB"] = static_cast<double>(decoded) / (1024.0 * 1024.0);
+}
+BENCHMARK(SkinLoad)->Arg(0)->Arg(1)->ArgName("vista")->Unit(benchmark::kMillisecond);
+
+// The whole panel composed and copied to the window.
+void FullPaint(benchmark::State& state) {
+    MeasureAgainstFloor(state, static_cast<size_t>(panelWidth) * panelHeight * 4, [] { theDialog->OnPaint(); });
+}
+BENCHMARK(FullPaint)->Unit(benchmark::kMicrosecond);
+
+// One slider strip, as on every pointer move of a drag.
+void BrightnessSliderRedraw(benchmark::State& state) {
+    MeasureAgainstFloor(state, static_cast<size_t>(SliderTrackWidth) * SliderStripHeight * 4,
+                        [] { theDialog->RedrawBrightnessSlider(); });
+}
+BENCHMARK(BrightnessSliderRedraw)->Unit(benchmark::kMicrosecond);
+
+// The item under a point, over a grid covering the panel.
+void HitTestPanel(benchmark::State& state) {
+    std::vector<POINT> points;
+    for (int y = 0; y < 408; y += 17)
+        for (int x = 0; x < 776; x += 23) points.push_back(POINT{x, y});
+    size_t next = 0;
+    MeasureAgainstFloor(state, sizeof(int), [&] {
+        const POINT& point = points[next];
+        next = next + 1 == points.size() ? 0 : next + 1;
+        benchmark::DoNotOptimize(HitTest(*theDialog, vistaMode, point.x, point.y));
+    });
+}
+BENCHMARK(HitTestPanel);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    sim::ResetWorld();
+    sim::TheWorld().colorEngineRunning = true;
+    sim::Process process;
+    process.Start();
+    if (!theDialog) return 1;
+    // Every row live, so that every paint draws every item.
+    for (int& enabled : theDialog->itemEnabled) enabled = 1;
+    theDialog->volumeMax = 65535;
+    theDialog->colorMode = 3;
+    theDialog->resolutionMode = 2;
+    theDialog->powerMode = 5;
+    // The trace is the simulation's, not the program's cost.
+    sim::SetTraceMuted(true);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    sim::SetTraceMuted(false);
+    process.Post(UM_PANEL_QUIT, kQuitCode, 0);
+    return 0;
+}
