@@ -1,0 +1,147 @@
+// The panel as it paints in telling states, compared pixel for pixel with
+// the reference images under tests/golden. A mismatch writes what was
+// painted as NAME_err.png to the build's golden folder. With
+// QUELLPAD_REGENERATE_GOLDEN=1 each case writes NAME.png there instead, for
+// `make golden` to copy back after the images have been looked at.
+//
+// Each case sets the state record while the program waits, then has the
+// window painted: the captured surface is the panel whether or not it is
+// shown. Only the knob positions come from the back-ends.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "panel/layout.h"
+#include "platform/host/screen.h"
+#include "tests/program/program_fixture.h"
+
+namespace {
+
+class Golden : public ProgramTest {
+protected:
+    void TearDown() override {
+        if (process.Started() && !process.Ended()) Quit();
+    }
+    void StartOn(bool vista, bool colourEngine) {
+        if (vista) {
+            sim::TheWorld().osMajor = 6;
+            sim::TheWorld().osMinor = 0;
+        }
+        sim::TheWorld().colorEngineRunning = colourEngine;
+        Start();
+        ASSERT_NE(theDialog, nullptr);
+    }
+    static void SetRow(CQuellpadDlg& panel, int row, int first, int last, int live) {
+        panel.rowAvailable[row] = live;
+        for (int item = first; item <= last; ++item) panel.itemEnabled[item] = live;
+    }
+    // Paints on the UI thread and compares the window's surface.
+    void Compare(const std::string& name) {
+        process.Post(WM_PAINT, 0, 0);
+        host::Image painted;
+        ASSERT_TRUE(host::CaptureWindow(process.Panel(), &painted));
+        ASSERT_GT(painted.width, 0);
+        std::string out = QUELLPAD_GOLDEN_OUT;
+        mkdir(out.c_str(), 0755);
+
+        const char* regenerate = std::getenv("QUELLPAD_REGENERATE_GOLDEN");
+        if (regenerate && std::string(regenerate) == "1") {
+            ASSERT_TRUE(host::WritePng(painted, out + "/" + name + ".png"));
+            return;
+        }
+        host::Image reference;
+        ASSERT_TRUE(host::ReadPng(std::string(QUELLPAD_GOLDEN_DIR) + "/" + name + ".png", &reference))
+            << "no reference image " << name << ".png: regenerate with `make golden`";
+        int differing = 0, firstX = -1, firstY = -1;
+        if (reference.width == painted.width && reference.height == painted.height) {
+            for (int y = 0; y < painted.height; ++y)
+                for (int x = 0; x < painted.width; ++x)
+                    if (painted.At(x, y) != reference.At(x, y) && differing++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+        } else {
+            differing = -1;
+        }
+        if (differing != 0) {
+            std::string err = out + "/" + name + "_err.png";
+            host::WritePng(painted, err);
+            FAIL() << name << ": " << (differing < 0 ? std::string("size differs") : std::to_string(differing) +
+                     " pixels differ, the first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) + ")")
+                   << "; painted image written to " << err;
+        }
+    }
+};
+
+// Every row live; the brightness row has the keyboard focus. Both knobs are
+// live and read back from their back-ends (level 0 and volume 0 with the
+// simulated notebook's defaults).
+TEST_F(Golden, XpEveryRowFocusOnBrightness) {
+    StartOn(false, true);
+    CQuellpadDlg& panel = Panel();
+    SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 1);
+    SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 1);
+    SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
+    SetRow(panel, RowPowerMode, Power1, Power8, 1);
+    panel.volumeMin = 0;
+    panel.volumeMax = 65535;
+    panel.colorMode = 2;
+    panel.resolutionMode = 3;
+    panel.powerMode = 6;
+    panel.focusRow = RowBrightness;
+    panel.activeItem = -1;
+    Compare("xp_every_row_focus_brightness");
+}
+
+// No colour engine and no brightness device: their items disabled, the
+// brightness knob in the middle of its track.
+TEST_F(Golden, XpWithoutColourEngineOrBrightnessDevice) {
+    StartOn(false, false);
+    CQuellpadDlg& panel = Panel();
+    SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
+    SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);
+    SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
+    SetRow(panel, RowPowerMode, Power1, Power8, 1);
+    panel.colorMode = 1;
+    panel.resolutionMode = 1;
+    panel.powerMode = 1;
+    panel.focusRow = RowResolution;
+    panel.activeItem = -1;
+    Compare("xp_without_colour_engine_or_brightness");
+    EXPECT_EQ(panel.itemX[BrightnessKnob], 435);
+}
+
+// Vista: no colour row, four power buttons, the power row focused.
+TEST_F(Golden, VistaFocusOnPower) {
+    StartOn(true, false);
+    CQuellpadDlg& panel = Panel();
+    SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
+    SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);
+    SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
+    SetRow(panel, RowPowerMode, Power1, Power4, 1);
+    panel.resolutionMode = 2;
+    panel.powerMode = 2;
+    panel.focusRow = RowPowerMode;
+    panel.activeItem = -1;
+    Compare("vista_focus_power");
+}
+
+// In the focused colour row the chosen Vivid is Focused and the pressed
+// Theater Highlighted; the other rows show their choice Highlighted.
+TEST_F(Golden, XpChosenFocusedBesideHighlightedActiveItem) {
+    StartOn(false, true);
+    CQuellpadDlg& panel = Panel();
+    SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
+    SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);
+    SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
+    SetRow(panel, RowPowerMode, Power1, Power8, 1);
+    panel.colorMode = 3;
+    panel.resolutionMode = 1;
+    panel.powerMode = 3;
+    panel.focusRow = RowColorMode;
+    panel.activeItem = ColorTheater;
+    Compare("xp_chosen_focused_beside_highlighted");
+}
+
+}  // namespace
