@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -37,15 +38,22 @@ double FloorSeconds(size_t bytes) {
     return best;
 }
 
+double ThreadCpuSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Runs `body` for the benchmark's iterations and reports its time per
-// iteration as a multiple of the floor for `bytes`.
+// iteration as a multiple of the floor for `bytes`. The operation's time is
+// the thread's CPU time, so a busy machine does not inflate the ratio; the
+// floor is the best of many short runs, which a busy machine rarely spoils.
 template <typename Body>
 void MeasureAgainstFloor(benchmark::State& state, size_t bytes, Body body) {
     double floor = FloorSeconds(bytes);
-    Clock::time_point start = Clock::now();
+    double start = ThreadCpuSeconds();
     for (auto _ : state) body();
-    double perIteration =
-        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    double perIteration = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
     state.counters["floor_us"] = floor * 1e6;
     state.counters["x_floor"] = perIteration / floor;
 }
@@ -70,7 +78,7 @@ void SkinLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(skin.slots[0]);
         FreeSkin(skin, vista);
     });
-    state.counters["decoded_MB"] = static_cast<double>(decoded) / (1024.0 * 1024.0);
+    state.counters["decoded_MB"] = static_cast<double>(decoded) / 1e6;
 }
 BENCHMARK(SkinLoad)->Arg(0)->Arg(1)->ArgName("vista")->Unit(benchmark::kMillisecond);
 

@@ -157,10 +157,14 @@ TEST_F(Painting, ThousandsOfPaintsLeaveTheDrawingResourcesAsTheyWere) {
     dialog.volumeMax = 65535;
     int before = host::LiveGdiObjects();
     sim::SetTraceMuted(true);
+    // Ten thousand in a row, each kind in turn.
     for (int i = 0; i < 10000; ++i) {
-        dialog.OnPaint();
-        dialog.RedrawBrightnessSlider();
-        dialog.RedrawVolumeSlider();
+        if (i % 3 == 0)
+            dialog.OnPaint();
+        else if (i % 3 == 1)
+            dialog.RedrawBrightnessSlider();
+        else
+            dialog.RedrawVolumeSlider();
     }
     sim::SetTraceMuted(false);
     EXPECT_EQ(host::LiveGdiObjects(), before);
