@@ -3,9 +3,10 @@
 #include "platform/win32.h"
 
 class CQuellpadDlg;
+struct IDisplayService;
 
 extern int vistaMode;             // 1 when the system's major version is above 5
-extern IUnknown* displayService;  // the display vendor's object, or null
+extern IDisplayService* displayService;  // the display vendor's object, or null
 extern CQuellpadDlg* theDialog;   // reaches the panel from callbacks without a dialog pointer
 extern HHOOK mouseHook;           // the UI thread's mouse hook, or null
 extern PFN_SetLayeredWindowAttributes setLayeredAttributes;  // looked up at run time
