@@ -52,7 +52,9 @@ protected:
     // The sibling windows and the display object appear as the world says.
     void Begin() {
         sim::RunWorldStartHooks();
-        if (sim::TheDisplay().service != sim::DisplayServiceState::Absent) ASSERT_EQ(CreateDisplayService(&displayService), S_OK);
+        if (sim::TheDisplay().service != sim::DisplayServiceState::Absent) {
+            ASSERT_EQ(CreateDisplayService(&displayService), S_OK);
+        }
     }
     static int64_t StoredLastMode() {
         const sim::RegistryValue* value = sim::TheRegistry().GetValue("HKCU", kBrivanta, "LastDispMode");
@@ -391,7 +393,9 @@ TEST_F(Links, VistaSendsToPowerManagerAndOsd) {
             EXPECT_EQ(siblings.osdCommands[0].wParam, c.osdCommand) << c.what;
             uintptr_t control = reinterpret_cast<uintptr_t>(sim::OsdControlWindow());
             EXPECT_EQ(siblings.osdCommands[0].lParam, c.control ? control : 0u) << c.what;
-            if (c.control) EXPECT_NE(control, 0u) << c.what;
+            if (c.control) {
+                EXPECT_NE(control, 0u) << c.what;
+            }
         }
         // The power manager activated the mode's scheme.
         EXPECT_EQ(PowerModeOfScheme(sim::ThePower().activeScheme), c.sentMode) << c.what;

@@ -1,44 +1,24 @@
 // The program's start-up in the simulated notebook: the display, power and
 // colour probes, the first focus row and the restore of the last resolution.
-#include <gtest/gtest.h>
-
 #include "platform/host/kernel_state.h"
-#include "shell/panel_messages.h"
-#include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 #include "sim/display.h"
 #include "sim/power.h"
-#include "sim/process.h"
 #include "sim/registry_store.h"
 #include "sim/siblings.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "tests/program/program_fixture.h"
 
 namespace {
 
 const char kBrivanta[] = "Software\\Brivanta";
 
-class Startup : public ::testing::Test {
+class Startup : public ProgramTest {
 protected:
-    void SetUp() override {
-        sim::ResetWorld();
-        sim::ClearTrace();
-    }
-    void Start() {
-        process.Start();
-        ASSERT_NE(theDialog, nullptr);
-    }
-    void Quit() {
-        process.Post(UM_PANEL_QUIT, kQuitCode, 0);
-        ASSERT_TRUE(process.Ended());
-    }
     static int64_t StoredLastMode() {
         const sim::RegistryValue* value = sim::TheRegistry().GetValue("HKCU", kBrivanta, "LastDispMode");
         return value && value->data.size() == 4 ? static_cast<int32_t>(value->data[0] | value->data[1] << 8 |
                                                                        value->data[2] << 16 | value->data[3] << 24)
                                                 : -1;
     }
-    sim::Process process;
 };
 
 // Without the hot-key device and audio (not yet in this notebook) the first
@@ -47,37 +27,37 @@ TEST_F(Startup, DisplayObjectAloneFocusesTheResolutionRow) {
     sim::TheDisplay().service = sim::DisplayServiceState::Present;
     sim::TheSiblings().powerManagerRunning = true;
     Start();
-    EXPECT_EQ(theDialog->focusRow, 2u);
-    EXPECT_EQ(theDialog->activeItem, -1);
-    EXPECT_EQ(theDialog->rowAvailable[RowResolution], 1);
-    EXPECT_EQ(theDialog->rowAvailable[RowPowerMode], 1);
+    EXPECT_EQ(Panel().focusRow, 2u);
+    EXPECT_EQ(Panel().activeItem, -1);
+    EXPECT_EQ(Panel().rowAvailable[RowResolution], 1);
+    EXPECT_EQ(Panel().rowAvailable[RowPowerMode], 1);
 }
 
 TEST_F(Startup, PowerManagerAloneFocusesThePowerRow) {
     sim::TheSiblings().powerManagerRunning = true;
     Start();
-    EXPECT_EQ(theDialog->focusRow, 4u);
+    EXPECT_EQ(Panel().focusRow, 4u);
 }
 
 TEST_F(Startup, NothingAvailableFocusesRowZero) {
     Start();
-    for (int row = 0; row < kRowCount; ++row) EXPECT_EQ(theDialog->rowAvailable[row], 0) << row;
-    EXPECT_EQ(theDialog->focusRow, 0u);
-    EXPECT_EQ(theDialog->activeItem, -1);
+    for (int row = 0; row < kRowCount; ++row) EXPECT_EQ(Panel().rowAvailable[row], 0) << row;
+    EXPECT_EQ(Panel().focusRow, 0u);
+    EXPECT_EQ(Panel().activeItem, -1);
 }
 
 TEST_F(Startup, LastResolutionRestoredThroughTheSystemWithoutDisplayObject) {
     sim::SetDisplayMode(1024, 600, 16, 60);
     sim::TheRegistry().SetDword("HKCU", kBrivanta, "LastDispMode", 1);
     Start();
-    EXPECT_EQ(theDialog->resolutionMode, 1u);
+    EXPECT_EQ(Panel().resolutionMode, 1u);
     EXPECT_EQ(sim::TheWorld().screenWidth, 800);
     EXPECT_EQ(sim::TheWorld().screenHeight, 480);
     EXPECT_EQ(sim::TheDisplay().bitsPerPixel, 16);
     EXPECT_EQ(sim::TraceCount("display.change", "width=800 height=480 bpp=16 hz=60 flags=1 result=0"), 1);
     EXPECT_EQ(StoredLastMode(), 1);
     // The resolution row stays unavailable: its buttons need the object.
-    EXPECT_EQ(theDialog->rowAvailable[RowResolution], 0);
+    EXPECT_EQ(Panel().rowAvailable[RowResolution], 0);
 }
 
 TEST_F(Startup, LastResolutionRestoredThroughTheDisplayObject) {
@@ -85,13 +65,14 @@ TEST_F(Startup, LastResolutionRestoredThroughTheDisplayObject) {
     sim::SetDisplayMode(800, 600, 32, 60);
     sim::TheRegistry().SetDword("HKCU", kBrivanta, "LastDispMode", 3);
     Start();
-    EXPECT_EQ(theDialog->resolutionMode, 3u);
+    EXPECT_EQ(Panel().resolutionMode, 3u);
     EXPECT_EQ(sim::TheDisplay().serviceRecords.size(), 1u);
     EXPECT_EQ(sim::TheDisplay().changeRequests, 0);
     EXPECT_EQ(sim::TheWorld().screenWidth, 1024);
     // The object the application created is released when it ends.
     EXPECT_EQ(sim::TheDisplay().liveServiceObjects, 1);
     Quit();
+    ASSERT_TRUE(process.Ended());
     EXPECT_EQ(sim::TheDisplay().liveServiceObjects, 0);
 }
 
@@ -100,7 +81,7 @@ TEST_F(Startup, StoredResolutionEqualToTheCurrentIsNotApplied) {
     sim::SetDisplayMode(800, 600, 32, 60);
     sim::TheRegistry().SetDword("HKCU", kBrivanta, "LastDispMode", 2);
     Start();
-    EXPECT_EQ(theDialog->resolutionMode, 2u);
+    EXPECT_EQ(Panel().resolutionMode, 2u);
     EXPECT_TRUE(sim::TheDisplay().serviceRecords.empty());
     EXPECT_EQ(sim::TraceCount("display.change"), 0);
     EXPECT_EQ(sim::TraceCount("reg.write"), 0);
@@ -111,7 +92,7 @@ TEST_F(Startup, RefusedRestoreKeepsTheStoredMode) {
     sim::TheRegistry().SetDword("HKCU", kBrivanta, "LastDispMode", 2);
     Start();
     // The panel shows the requested choice until the next read of the mode.
-    EXPECT_EQ(theDialog->resolutionMode, 2u);
+    EXPECT_EQ(Panel().resolutionMode, 2u);
     EXPECT_EQ(sim::TheWorld().screenWidth, 1024);
     EXPECT_EQ(sim::TraceCount("reg.write"), 0);
     EXPECT_EQ(StoredLastMode(), 2);
@@ -124,14 +105,12 @@ TEST_F(Startup, ColourAndPowerModesReadOnXp) {
     sim::TheRegistry().SetDword("HKLM", "Software\\ZEL0100", "TINTARO_MODE", 5);
     sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
     Start();
-    EXPECT_EQ(theDialog->colorMode, 5u);
-    EXPECT_EQ(theDialog->powerMode, 6u);
-    EXPECT_EQ(theDialog->itemEnabled[Power1], 1);
-    EXPECT_EQ(theDialog->itemEnabled[Power4], 0);
+    EXPECT_EQ(Panel().colorMode, 5u);
+    EXPECT_EQ(Panel().powerMode, 6u);
+    EXPECT_EQ(Panel().itemEnabled[Power1], 1);
+    EXPECT_EQ(Panel().itemEnabled[Power4], 0);
     // The colour mode is read once the panel has become layered.
-    int layered = sim::TraceFind("layered.alpha");
-    ASSERT_GE(layered, 0);
-    EXPECT_GT(sim::TraceFind("reg.open", "ZEL0100"), layered);
+    ExpectInOrder({{"layered.alpha", ""}, {"reg.open", "ZEL0100"}});
 }
 
 TEST_F(Startup, PowerModeFromTheActiveSchemeOnVista) {
@@ -140,9 +119,9 @@ TEST_F(Startup, PowerModeFromTheActiveSchemeOnVista) {
     sim::TheSiblings().powerManagerRunning = true;
     sim::ThePower().activeScheme = sim::PowerManagerScheme(3);
     Start();
-    EXPECT_EQ(theDialog->powerMode, 3u);
-    EXPECT_EQ(theDialog->itemEnabled[Power4], 1);
-    EXPECT_EQ(theDialog->itemEnabled[Power5], 0);
+    EXPECT_EQ(Panel().powerMode, 3u);
+    EXPECT_EQ(Panel().itemEnabled[Power4], 1);
+    EXPECT_EQ(Panel().itemEnabled[Power5], 0);
     EXPECT_EQ(host::LiveLocalAllocations(), 0);
     EXPECT_EQ(sim::TraceCount("module.free", "powrprof"), 1);
 }
