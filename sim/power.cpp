@@ -48,9 +48,10 @@ DWORD WINAPI PowerGetActiveSchemeStandIn(HKEY, GUID** activeScheme) {
 
 struct Registration {
     Registration() {
+        PFN_PowerGetActiveScheme function = &PowerGetActiveSchemeStandIn;
         host::RegisterLoadableModule("PowrProf.dll", [] { return power.answer != SchemeAnswer::NoLibrary; });
         host::RegisterExport("PowrProf.dll", "PowerGetActiveScheme",
-                             reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&PowerGetActiveSchemeStandIn)),
+                             reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function)),
                              [] { return power.answer != SchemeAnswer::NoFunction; });
     }
 } registration;
