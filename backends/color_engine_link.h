@@ -1,5 +1,23 @@
-// The colour engine program that runs beside the panel.
+// The colour engine program that runs beside the panel: whether it runs, the
+// preset it last stored, and the command that switches presets.
 #pragma once
+#include <cstdint>
+
+#include "panel/panel_state.h"
 
 // The engine's window (class and title "TINTARO") exists.
 bool ColorEngineRunning();
+
+// The six presets the engine knows are colorMode 1..6.
+bool IsColorPreset(uint32_t colorMode);
+// wParam of the WM_COMMAND that selects a preset: the preset in the high word,
+// command 920 in the low word.
+uint32_t ColorModeCommand(uint32_t colorMode);
+
+// colorMode from "TINTARO_MODE" under HKEY_CURRENT_USER, else
+// HKEY_LOCAL_MACHINE. A number outside 1..6 is kept as read: it highlights no
+// button. 1 when a value was read; 0 leaves colorMode as it was.
+int ReadColorMode(PanelState& state);
+// Posts colorMode to the engine. Without the engine the six buttons are
+// disabled. A colorMode that is not a preset is never sent. 1 when posted.
+int SendColorMode(PanelState& state);

@@ -1,5 +1,6 @@
 #include "shell/quellpad_app.h"
 
+#include "backends/resolution.h"
 #include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -7,10 +8,6 @@
 CQuellpadApp theApp;
 
 namespace {
-// The display vendor's object, used by the resolution row.
-const CLSID kDisplayServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};
-const IID kDisplayServiceInterface = {0x86709F66, 0x89C5, 0x4B19, {0xA8, 0x3F, 0xE4, 0x99, 0x5E, 0x21, 0x59, 0x9A}};
-
 const CommandMapEntry kCommands[] = {{ID_HELP, &CWinApp::OnHelp}, {0, nullptr}};
 const CommandMap kCommandMap = {kCommands};
 }  // namespace
@@ -36,9 +33,8 @@ BOOL CQuellpadApp::InitInstance() {
     if (ownerWindow.m_hWnd) parent = &ownerWindow;
 
     CoInitialize(nullptr);
-    if (FAILED(CoCreateInstance(kDisplayServiceClass, nullptr, CLSCTX_ALL, kDisplayServiceInterface,
-                                reinterpret_cast<void**>(&displayService))))
-        displayService = nullptr;
+    // The display vendor's object, used by the resolution row.
+    if (FAILED(CreateDisplayService(&displayService))) displayService = nullptr;
 
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;

@@ -1,7 +1,9 @@
 #include "shell/shell_globals.h"
 
+#include "backends/resolution.h"
+
 int vistaMode = 0;
-IUnknown* displayService = nullptr;
+IDisplayService* displayService = nullptr;
 CQuellpadDlg* theDialog = nullptr;
 HHOOK mouseHook = nullptr;
 SetLayeredAttributesFn setLayeredAttributes = nullptr;

@@ -2,6 +2,7 @@
 // simulation's to say.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/win32.h"
 

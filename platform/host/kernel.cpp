@@ -218,7 +218,34 @@ void Sleep(DWORD milliseconds) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(host::Now()); }
 
+// Blocks handed out by LocalAlloc (the system's functions hand theirs out so)
+// are counted, so that one the program never releases shows.
+namespace {
+std::mutex localMutex;
+std::set<HLOCAL>& LocalBlocks() {
+    static std::set<HLOCAL> blocks;
+    return blocks;
+}
+}  // namespace
+
+int host::LiveLocalAllocations() {
+    std::lock_guard<std::mutex> lock(localMutex);
+    return static_cast<int>(LocalBlocks().size());
+}
+
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
+    HLOCAL memory = (flags & LMEM_ZEROINIT) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+    if (!memory) return nullptr;
+    std::lock_guard<std::mutex> lock(localMutex);
+    LocalBlocks().insert(memory);
+    return memory;
+}
+
 HLOCAL LocalFree(HLOCAL memory) {
+    {
+        std::lock_guard<std::mutex> lock(localMutex);
+        LocalBlocks().erase(memory);
+    }
     std::free(memory);
     return nullptr;
 }

@@ -31,6 +31,7 @@ std::vector<HWND> SessionWindows();
 // Live counts that show what a process left behind.
 int LiveComInitialisations();  // on the UI thread
 int LiveMutexes();
+int LiveLocalAllocations();  // LocalAlloc blocks not yet released with LocalFree
 
 // Device files: the simulation answers CreateFileA and DeviceIoControl.
 struct DeviceHandler {

@@ -97,7 +97,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
     if (data) {
         if (!dataSize || *dataSize < size) {
             result = ERROR_MORE_DATA;
-        } else {
+        } else if (size) {
             std::memcpy(data, value->data.data(), size);
         }
     }

@@ -1,0 +1,43 @@
+// The power manager program that runs beside the panel (eight modes on XP,
+// four on Vista, where each is a power scheme) and, on Vista, the on-screen
+// display that shows a switch.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "panel/panel_state.h"
+#include "platform/win32.h"
+
+constexpr int kXpPowerModeCount = 8;
+constexpr int kVistaPowerModeCount = 4;
+
+// itemEnabled of the power buttons Power1..Power8 while the power manager
+// runs. On XP the power source decides (ACLineStatus 1 is mains; 0 battery,
+// 255 unknown); Vista offers its four modes whatever the source.
+std::array<int32_t, kXpPowerModeCount> PowerButtonsEnabled(int vista, BYTE acLineStatus);
+
+// powerMode from the power manager's stored step (XP): 0 stays 0 (no button
+// highlighted); anything above 8, negative numbers included, is 8.
+uint32_t PowerModeOfStep(int32_t step);
+// powerMode of the active power scheme (Vista): the power manager's four
+// schemes are 1..4, any other scheme 1.
+uint32_t PowerModeOfScheme(const GUID& scheme);
+
+// WM_COMMAND wParams. XP: 32968 + powerMode. Vista: powerMode in the high word
+// of command 2338 to the power manager, and the mode's OSD code in the high
+// word of command 108 to the OSD.
+uint32_t XpPowerCommand(uint32_t powerMode);
+uint32_t VistaPowerCommand(uint32_t powerMode);
+uint32_t OsdCommand(uint32_t powerMode);
+
+// rowAvailable[4] and the eight power buttons, from the power manager's
+// presence, the system and the power source.
+void ProbePowerModes(PanelState& state);
+// powerMode from the power manager's stored step (XP) or the active power
+// scheme (Vista). 1 when set; 0 when the XP value could not be read
+// (powerMode unchanged).
+int ReadPowerMode(PanelState& state);
+// Posts powerMode to the power manager and, on Vista, to the OSD. A mode the
+// system's power manager does not know is never posted; on Vista it first
+// becomes 1.
+void SendPowerMode(PanelState& state);

@@ -1,0 +1,68 @@
+// The RESOLUTION row: the three display modes of the small screen, switched
+// through the display vendor's object or, without it, through the system,
+// and the last mode chosen in the panel kept in the registry.
+#pragma once
+#include <cstdint>
+
+#include "panel/panel_state.h"
+#include "platform/win32.h"
+
+struct ResolutionMode {
+    uint32_t width;
+    uint32_t height;
+    uint32_t bitsPerPixel;  // the vendor object's path only
+    uint32_t refreshRate;   // the vendor object's path only
+};
+
+// Indexed by resolutionMode; entry 0 is no mode.
+constexpr int kResolutionModeCount = 3;
+extern const ResolutionMode ResolutionModeTable[kResolutionModeCount + 1];
+
+// The table's entry for resolutionMode 1..3; null for anything else.
+const ResolutionMode* FindResolutionMode(uint32_t resolutionMode);
+// The row's choice for a display size: 800x600 is 2, 1024x600 is 3, every
+// other size 1.
+uint32_t ResolutionModeOfSize(uint32_t width, uint32_t height);
+// A stored last mode: 1..3 as stored, anything else -1.
+int32_t LastResolutionOfStoredValue(uint32_t stored);
+
+// The record the vendor object's SetMode takes: thirteen little-endian u32.
+struct DisplayModeRecord {
+    uint32_t unused0[5];
+    uint32_t width;
+    uint32_t height;
+    uint32_t refreshRate;  // before the depth, unlike the table
+    uint32_t bitsPerPixel;
+    uint32_t unused1[4];
+};
+static_assert(sizeof(DisplayModeRecord) == 52, "the vendor object takes a 52-byte record");
+
+DisplayModeRecord BuildDisplayModeRecord(const ResolutionMode& mode);
+
+// The display vendor's object. Only slot 41 of its table of functions is
+// called (slots 0..2 are IUnknown's); the others are its own business.
+struct IDisplayService : public IUnknown {};
+
+constexpr int kSetModeSlot = 41;
+typedef HRESULT(STDMETHODCALLTYPE* DisplayServiceSetMode)(IDisplayService* self, UINT32 recordSize,
+                                                          DisplayModeRecord* record, UINT32* status);
+DisplayServiceSetMode SetModeOf(IDisplayService* service);
+
+// CoCreateInstance of the vendor object; COM must be initialised.
+HRESULT CreateDisplayService(IDisplayService** service);
+
+// Recreates displayService when it is missing; the row and its three buttons
+// are available when it exists.
+void ProbeDisplayService(PanelState& state);
+// resolutionMode from the current mode of the primary display (1 when it
+// cannot be read).
+void ReadCurrentResolution(PanelState& state);
+// The last mode applied from the panel, or -1 when none (or none valid) is
+// stored.
+int32_t ReadLastResolution();
+// Switches the display to resolutionMode and, when that worked, stores it as
+// the last mode. 1 when switched; 0 when not (a mode outside 1..3 included).
+int ApplyResolution(const PanelState& state);
+// The restore at start-up and at logon: a stored mode other than the one
+// just read becomes resolutionMode and is applied.
+void RestoreLastResolution(PanelState& state, int32_t lastResolution);

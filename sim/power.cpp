@@ -1,0 +1,82 @@
+// The power source and the active power scheme, and PowrProf's
+// PowerGetActiveScheme answering from it.
+#include "sim/power.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/com_state.h"
+#include "platform/host/kernel_state.h"
+#include "sim/trace.h"
+#include "sim/world.h"
+
+namespace sim {
+namespace {
+
+const GUID kBalanced = {0x381B4222, 0xF694, 0x41F0, {0x96, 0x85, 0xFF, 0x5B, 0xB2, 0x60, 0xDF, 0x2E}};
+const GUID kPowerManagerSchemes[4] = {
+    {0x512A6AC6, 0xEFC1, 0x4441, {0x85, 0xC9, 0xCC, 0xCF, 0x29, 0xB6, 0x9C, 0xD2}},
+    {0x78DFEB2F, 0xE5A8, 0x40DD, {0x80, 0xB5, 0xD3, 0x5C, 0x5D, 0xD3, 0x7A, 0x26}},
+    {0x8833FF12, 0xFEEE, 0x4F7D, {0x8A, 0x41, 0xAF, 0x7D, 0xDA, 0x3A, 0xFA, 0xE6}},
+    {0xDF011ED9, 0x9131, 0x49B9, {0x80, 0x90, 0x46, 0x96, 0x3C, 0xFB, 0x65, 0xCE}},
+};
+
+PowerWorld MakePower() {
+    PowerWorld power;
+    power.activeScheme = kBalanced;
+    return power;
+}
+PowerWorld power = MakePower();
+
+const WorldPart powerReset("power", [] { power = MakePower(); });
+
+// As the system's: the GUID comes in a LocalAlloc block the caller frees.
+DWORD WINAPI PowerGetActiveSchemeStandIn(HKEY, GUID** activeScheme) {
+    ++power.schemeQueries;
+    if (!activeScheme) return ERROR_INVALID_PARAMETER;
+    if (power.answer == SchemeAnswer::CallFails) {
+        Trace("power.scheme", "result=fail");
+        return ERROR_GEN_FAILURE;
+    }
+    GUID* block = static_cast<GUID*>(LocalAlloc(LPTR, sizeof(GUID)));
+    if (!block) return ERROR_NOT_ENOUGH_MEMORY;
+    *block = power.activeScheme;
+    *activeScheme = block;
+    Trace("power.scheme", "scheme=" + host::GuidText(power.activeScheme) + " result=ok");
+    return ERROR_SUCCESS;
+}
+
+struct Registration {
+    Registration() {
+        PFN_PowerGetActiveScheme function = &PowerGetActiveSchemeStandIn;
+        host::RegisterLoadableModule("PowrProf.dll", [] { return power.answer != SchemeAnswer::NoLibrary; });
+        host::RegisterExport("PowrProf.dll", "PowerGetActiveScheme",
+                             reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function)),
+                             [] { return power.answer != SchemeAnswer::NoFunction; });
+    }
+} registration;
+
+}  // namespace
+
+PowerWorld& ThePower() { return power; }
+
+GUID PowerManagerScheme(int mode) { return kPowerManagerSchemes[mode >= 1 && mode <= 4 ? mode - 1 : 0]; }
+
+bool ParseGuid(const std::string& text, GUID* guid) {
+    std::string inner = text;
+    if (inner.size() == 38 && inner.front() == '{' && inner.back() == '}') inner = inner.substr(1, 36);
+    if (inner.size() != 36) return false;
+    unsigned int d1, d2, d3, b[8];
+    int used = 0;
+    if (std::sscanf(inner.c_str(), "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%n", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3],
+                    &b[4], &b[5], &b[6], &b[7], &used) != 11 ||
+        used != 36)
+        return false;
+    guid->Data1 = d1;
+    guid->Data2 = static_cast<uint16_t>(d2);
+    guid->Data3 = static_cast<uint16_t>(d3);
+    for (int i = 0; i < 8; ++i) guid->Data4[i] = static_cast<uint8_t>(b[i]);
+    return true;
+}
+
+}  // namespace sim

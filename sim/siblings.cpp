@@ -1,0 +1,117 @@
+#include "sim/siblings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/host/desktop.h"
+#include "sim/power.h"
+#include "sim/registry_store.h"
+#include "sim/trace.h"
+#include "sim/world.h"
+
+namespace sim {
+namespace {
+
+SiblingsWorld siblings;
+
+HWND colorEngineWindow = nullptr;
+HWND powerManagerWindow = nullptr;
+HWND osdWindow = nullptr;
+OsdKind osdWindowKind = OsdKind::Absent;
+HWND osdControl = nullptr;
+
+// The colour engine switches to a preset it knows and keeps it for the
+// next start, as the engine does.
+LRESULT ColorEngine(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_COMMAND) return 0;
+    siblings.colorCommands.push_back({static_cast<uint32_t>(wParam), static_cast<uintptr_t>(lParam)});
+    uint32_t preset = HIWORD(wParam);
+    if (LOWORD(wParam) == 920 && preset >= 1 && preset <= 6)
+        TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", preset);
+    return 0;
+}
+
+// The power manager takes an eight-step command (XP) and keeps the step as
+// text, or a four-mode command (Vista) and activates that mode's scheme.
+LRESULT PowerManager(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_COMMAND) return 0;
+    siblings.powerCommands.push_back({static_cast<uint32_t>(wParam), static_cast<uintptr_t>(lParam)});
+    uint32_t command = LOWORD(wParam);
+    uint32_t mode = HIWORD(wParam);
+    if (mode == 0 && command >= 32969 && command <= 32976) {
+        TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", std::to_string(command - 32968));
+    } else if (command == 2338 && mode >= 1 && mode <= 4) {
+        ThePower().activeScheme = PowerManagerScheme(static_cast<int>(mode));
+    }
+    return 0;
+}
+
+LRESULT Osd(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND)
+        siblings.osdCommands.push_back({static_cast<uint32_t>(wParam), static_cast<uintptr_t>(lParam)});
+    return 0;
+}
+
+void Close(HWND& window) {
+    if (!window) return;
+    host::Desktop::Get().Remove(window);
+    window = nullptr;
+}
+
+void SyncWindow(HWND& window, bool wanted, const char* className, const char* title,
+                LRESULT (*handler)(UINT, WPARAM, LPARAM)) {
+    if (wanted && !window) {
+        window = host::CreateForeignWindow(className, title, handler);
+        Trace("sibling.open", std::string("win=") + className);
+    } else if (!wanted && window) {
+        Trace("sibling.close", std::string("win=") + className);
+        Close(window);
+    }
+}
+
+void SyncOsd() {
+    if (osdWindowKind == siblings.osd && (osdWindow || siblings.osd == OsdKind::Absent)) return;
+    if (osdWindow) {
+        Trace("sibling.close", "win=" + std::string(osdWindowKind == OsdKind::New ? "CNewOsd" : "ZELOSD"));
+        Close(osdControl);
+        Close(osdWindow);
+    }
+    osdWindowKind = siblings.osd;
+    if (siblings.osd == OsdKind::Absent) return;
+    bool isNew = siblings.osd == OsdKind::New;
+    osdWindow = host::CreateForeignWindow(isNew ? "CNewOsd" : "ZELOSD", isNew ? "VAVAVA2" : "ZELOSD", Osd);
+    Trace("sibling.open", std::string("win=") + (isNew ? "CNewOsd" : "ZELOSD"));
+    if (!isNew) return;
+    // The control the OSD is told about: a child, not a top-level window.
+    osdControl = host::CreateForeignWindow("Static", "", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
+    host::Desktop& desktop = host::Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    host::Window* control = desktop.Find(osdControl);
+    control->owner = osdWindow;
+    control->style = WS_CHILD | WS_VISIBLE;
+    control->controlId = 108;
+    desktop.zOrder.erase(std::remove(desktop.zOrder.begin(), desktop.zOrder.end(), osdControl), desktop.zOrder.end());
+}
+
+const WorldStartHook startSiblings([] { SyncSiblingWindows(); });
+
+const WorldPart siblingsReset("siblings", [] {
+    // The desktop's own reset drops the windows themselves.
+    siblings = SiblingsWorld();
+    colorEngineWindow = powerManagerWindow = osdWindow = osdControl = nullptr;
+    osdWindowKind = OsdKind::Absent;
+});
+
+}  // namespace
+
+SiblingsWorld& TheSiblings() { return siblings; }
+
+void SyncSiblingWindows() {
+    SyncWindow(colorEngineWindow, TheWorld().colorEngineRunning, "TINTARO", "TINTARO", ColorEngine);
+    SyncWindow(powerManagerWindow, siblings.powerManagerRunning, "OHMBERRY", "OhmBerry", PowerManager);
+    SyncOsd();
+}
+
+void* OsdControlWindow() { return osdControl; }
+
+}  // namespace sim
