@@ -1,5 +1,8 @@
 // When and in which order the panel's view of the settings is built from
 // the back-ends.
+#include "backends/color_engine_link.h"
+#include "backends/power_manager_link.h"
+#include "backends/resolution.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 
@@ -20,3 +23,40 @@ void CQuellpadDlg::StartupRefresh() {
     activeItem = -1;
 }
 
+
+// The first steps of every show: the sibling programs and the display may
+// have changed while the panel was hidden. Brightness and volume
+// availability were decided at start-up.
+void CQuellpadDlg::ShowTimeRefresh() {
+    int present = ColorEngineRunning() ? 1 : 0;
+    for (int item = ColorNormal; item <= ColorMyProfile; ++item) itemEnabled[item] = present;
+    if (!present && focusRow == RowColorMode) focusRow = RowBrightness;
+    rowAvailable[RowColorMode] = present;
+    ReadColorMode(*this);
+    ProbeDisplayService(*this);
+    ProbePowerModes(*this);
+    ReadCurrentResolution(*this);
+    ReadPowerMode(*this);
+}
+
+LRESULT CQuellpadDlg::OnPowerBroadcast(WPARAM wParam, LPARAM) {
+    if (wParam == PBT_APMPOWERSTATUSCHANGE) {
+        // Mains or battery decides which power modes the manager offers; it
+        // needs a moment to switch its own mode first.
+        ProbePowerModes(*this);
+        Sleep(100);
+        ReadPowerMode(*this);
+        RequestFullRepaint();
+    }
+    return 0;
+}
+
+LRESULT CQuellpadDlg::OnWtsSessionChange(WPARAM wParam, LPARAM) {
+    if (wParam == WTS_SESSION_LOGON || wParam == WTS_CONSOLE_CONNECT) {
+        // Another user or the console may have left the display elsewhere.
+        int32_t last = ReadLastResolution();
+        ReadCurrentResolution(*this);
+        RestoreLastResolution(*this, last);
+    }
+    return 0;
+}

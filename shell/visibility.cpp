@@ -1,5 +1,6 @@
 // Showing and hiding the panel: the rule that keeps it hidden until the
 // first toggle, and the mouse hook that sees the end of a caption drag.
+#include "backends/color_engine_link.h"
 #include "shell/quellpad_app.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -132,7 +133,7 @@ LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
         RedrawBrightnessSlider();
         break;
     case 2:  // the colour engine's mode changed elsewhere
-        StartupColorMode();
+        ReadColorMode(*this);
         RequestFullRepaint();
         break;
     default: break;
