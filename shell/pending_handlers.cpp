@@ -11,11 +11,8 @@ PENDING void CQuellpadDlg::OnLButtonDown(UINT, POINT) { Default(); }
 PENDING void CQuellpadDlg::OnLButtonUp(UINT, POINT) { Default(); }
 PENDING void CQuellpadDlg::OnMouseMove(UINT, POINT) { Default(); }
 PENDING void CQuellpadDlg::OnLButtonDblClk(UINT, POINT) {}
-PENDING LRESULT CQuellpadDlg::OnPanelControl(WPARAM, LPARAM) { return 0; }
 PENDING LRESULT CQuellpadDlg::OnPowerBroadcast(WPARAM, LPARAM) { return 0; }
 PENDING LRESULT CQuellpadDlg::OnWtsSessionChange(WPARAM, LPARAM) { return 0; }
-PENDING void CQuellpadDlg::OnTimer(UINT_PTR) { Default(); }
-PENDING void CQuellpadDlg::OnNcLButtonUp(UINT, POINT) { Default(); }
 PENDING LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) { return 0; }
 
 // Back-end steps of start-up and teardown.
@@ -25,3 +22,7 @@ PENDING void CQuellpadDlg::ProbeDisplayAndPowerAtStartup() {}
 PENDING void CQuellpadDlg::StartupColorMode() {}
 PENDING void CQuellpadDlg::CloseBrightnessDevice() {}
 PENDING void CQuellpadDlg::StopVolumeNotifications() {}
+PENDING void CQuellpadDlg::ShowTimeRefresh() {}
+PENDING void CQuellpadDlg::CommitPendingChoice() {}
+PENDING void CQuellpadDlg::OnCommitTimer() {}
+PENDING void CQuellpadDlg::RedrawBrightnessSlider() {}

@@ -77,7 +77,7 @@ BOOL CQuellpadDlg::OnInitDialog() {
     fadeEnabled = (written != 0 || GetLastError() == 0) ? 1 : 0;
 
     HMODULE user32 = GetModuleHandleA("USER32.DLL");
-    setLayeredAttributes = user32 ? reinterpret_cast<PFN_SetLayeredWindowAttributes>(
+    setLayeredAttributes = user32 ? reinterpret_cast<SetLayeredAttributesFn>(
                                         reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")))
                                   : nullptr;
     if (setLayeredAttributes)

@@ -4,7 +4,7 @@ int vistaMode = 0;
 IUnknown* displayService = nullptr;
 CQuellpadDlg* theDialog = nullptr;
 HHOOK mouseHook = nullptr;
-PFN_SetLayeredWindowAttributes setLayeredAttributes = nullptr;
+SetLayeredAttributesFn setLayeredAttributes = nullptr;
 int panelWidth = 0, panelHeight = 0;
 int panelLeft = 0, panelTop = 0;
 int keepHidden = 1;

@@ -4,11 +4,14 @@
 
 class CQuellpadDlg;
 
+// SetLayeredWindowAttributes, which systems before XP lack: looked up at run time.
+typedef BOOL(WINAPI* SetLayeredAttributesFn)(HWND, COLORREF, BYTE, DWORD);
+
 extern int vistaMode;             // 1 when the system's major version is above 5
 extern IUnknown* displayService;  // the display vendor's object, or null
 extern CQuellpadDlg* theDialog;   // reaches the panel from callbacks without a dialog pointer
 extern HHOOK mouseHook;           // the UI thread's mouse hook, or null
-extern PFN_SetLayeredWindowAttributes setLayeredAttributes;  // looked up at run time
+extern SetLayeredAttributesFn setLayeredAttributes;  // looked up at run time
 extern int panelWidth, panelHeight;  // the background's size, and so the window's
 extern int panelLeft, panelTop;      // where the next show places the panel
 

@@ -28,3 +28,114 @@ LRESULT CALLBACK CQuellpadDlg::MouseHookProc(int code, WPARAM wParam, LPARAM lPa
     }
     return CallNextHookEx(mouseHook, code, wParam, lParam);
 }
+
+namespace {
+// Alpha steps of the fades; a 25 ms pause follows every value.
+const int kFadeStep = 25;
+const DWORD kFadePauseMs = 25;
+}  // namespace
+
+void CQuellpadDlg::ShowPanel() {
+    ShowTimeRefresh();
+    // Invisible while it is placed and painted, so every fade step shows a
+    // complete picture.
+    if (fadeEnabled) setLayeredAttributes(m_hWnd, 0, 0, LWA_ALPHA);
+    SetWindowPos(m_hWnd, HWND_TOPMOST, panelLeft, panelTop, panelWidth, panelHeight, SWP_SHOWWINDOW);
+    ShowWindow(m_hWnd, SW_SHOW);
+    OnPaint();
+    if (fadeEnabled) {
+        for (int alpha = 5; alpha <= 255; alpha += kFadeStep) {
+            setLayeredAttributes(m_hWnd, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+            Sleep(kFadePauseMs);
+        }
+    }
+    // The system lets only the foreground thread give the foreground away:
+    // share its input state for the moment it takes to take it.
+    DWORD uiThread = GetCurrentThreadId();
+    DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    AttachThreadInput(foregroundThread, uiThread, TRUE);
+    SetForegroundWindow(m_hWnd);
+    SetFocus(m_hWnd);
+    AttachThreadInput(foregroundThread, uiThread, FALSE);
+}
+
+void CQuellpadDlg::HidePanel() {
+    // Remembered for the next show, wherever the user dragged the panel.
+    RECT rect;
+    GetWindowRect(m_hWnd, &rect);
+    panelLeft = rect.left;
+    panelTop = rect.top;
+    if (fadeEnabled) {
+        for (int alpha = 250; alpha >= 0; alpha -= kFadeStep) {
+            setLayeredAttributes(m_hWnd, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+            Sleep(kFadePauseMs);
+        }
+    }
+    ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CQuellpadDlg::ArmAutoHide() {
+    if (autoHideArmed) return;  // the running count is not restarted
+    autoHideArmed = 1;
+    SetTimer(m_hWnd, TIMER_AUTOHIDE, AUTOHIDE_DELAY_MS, nullptr);
+}
+
+void CQuellpadDlg::DisarmAutoHide() {
+    if (!autoHideArmed) return;
+    autoHideArmed = 0;
+    KillTimer(m_hWnd, TIMER_AUTOHIDE);
+}
+
+void CQuellpadDlg::RestartAutoHide() {
+    DisarmAutoHide();
+    ArmAutoHide();
+}
+
+void CQuellpadDlg::OnTimer(UINT_PTR id) {
+    if (id == TIMER_AUTOHIDE) {
+        // Idle for 5 s: hide without committing a pending choice.
+        DisarmAutoHide();
+        panelShown = 0;
+        HidePanel();
+    } else if (id == TIMER_COMMIT) {
+        OnCommitTimer();
+    }
+    Default();
+}
+
+void CQuellpadDlg::OnNcLButtonUp(UINT, POINT) {
+    // The end of a caption drag counts as input.
+    RestartAutoHide();
+    Default();
+}
+
+LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
+    switch (wParam) {
+    case 0:  // toggle
+        keepHidden = 0;
+        if (!panelShown) {
+            panelShown = 1;
+            ShowPanel();
+            ArmAutoHide();
+        } else {
+            // A keyboard choice still waiting is applied before the panel goes.
+            if (commitPending) {
+                CommitPendingChoice();
+                RequestFullRepaint();
+            }
+            panelShown = 0;
+            DisarmAutoHide();
+            HidePanel();
+        }
+        break;
+    case 1:  // the hot-key service changed the brightness
+        RedrawBrightnessSlider();
+        break;
+    case 2:  // the colour engine's mode changed elsewhere
+        StartupColorMode();
+        RequestFullRepaint();
+        break;
+    default: break;
+    }
+    return 0;
+}

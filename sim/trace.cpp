@@ -7,7 +7,8 @@
 namespace sim {
 namespace {
 std::mutex traceMutex;
-std::vector<TraceLine> lines;
+// Never destroyed: the program's static objects may still act at exit.
+std::vector<TraceLine>& lines = *new std::vector<TraceLine>;
 FILE* echo = nullptr;
 bool muted = false;
 }  // namespace

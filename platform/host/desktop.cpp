@@ -10,8 +10,9 @@
 namespace host {
 
 Desktop& Desktop::Get() {
-    static Desktop desktop;
-    return desktop;
+    // Never destroyed: the program's static objects release windows at exit.
+    static Desktop* desktop = new Desktop;
+    return *desktop;
 }
 
 void Desktop::Reset() {

@@ -21,7 +21,7 @@ BOOL SetLayeredWindowAttributesStandIn(HWND window, COLORREF key, BYTE alpha, DW
 struct Registration {
     Registration() {
         host::RegisterExport("user32", "SetLayeredWindowAttributes",
-                             reinterpret_cast<FARPROC>(&SetLayeredWindowAttributesStandIn),
+                             reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&SetLayeredWindowAttributesStandIn)),
                              [] { return sim::TheWorld().layeredAvailable; });
     }
 } registration;

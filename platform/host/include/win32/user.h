@@ -8,6 +8,10 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef LRESULT (*HOOKPROC)(int, WPARAM, LPARAM);
 
+// Dialog templates are read as bytes; only the pointer type is needed.
+struct DLGTEMPLATE;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+
 struct WNDCLASSA {
     UINT style;
     WNDPROC lpfnWndProc;
@@ -187,7 +191,6 @@ struct CREATESTRUCTA {
 // Layered windows
 #define LWA_COLORKEY 0x1
 #define LWA_ALPHA 0x2
-typedef BOOL (*PFN_SetLayeredWindowAttributes)(HWND, COLORREF, BYTE, DWORD);
 
 // Hooks
 #define WH_MOUSE 7
@@ -247,7 +250,7 @@ ATOM RegisterClassA(const WNDCLASSA* wndClass);
 ATOM RegisterClassExA(const WNDCLASSEXA* wndClass);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCVOID dialogTemplate, HWND parent, DLGPROC dialogProc,
+HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent, DLGPROC dialogProc,
                                 LPARAM initParam);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
