@@ -1,30 +1,18 @@
 // The volume and brightness rows in the whole program: start-up probes,
 // outside volume changes arriving from the audio system's own thread, and
 // what the quit leaves behind.
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <vector>
 
 #include "platform/host/desktop.h"
-#include "shell/panel_messages.h"
-#include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 #include "sim/acpi_device.h"
 #include "sim/audio_endpoints.h"
-#include "sim/process.h"
-#include "sim/trace.h"
 #include "sim/volume_world.h"
-#include "sim/world.h"
+#include "tests/program/program_fixture.h"
 
 namespace {
 
-class VolumeBrightness : public ::testing::Test {
+class VolumeBrightness : public ProgramTest {
 protected:
-    void SetUp() override {
-        sim::ResetWorld();
-        sim::ClearTrace();
-    }
     void Vista() {
         sim::TheWorld().osMajor = 6;
         sim::TheWorld().osMinor = 0;
@@ -42,14 +30,13 @@ protected:
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(state);
         return std::vector<uint8_t>(bytes, bytes + sizeof(PanelState));
     }
-    sim::Process process;
 };
 
 TEST_F(VolumeBrightness, OutsideChangeOnVistaIsOneRequestForTheUiThread) {
     Vista();
     sim::AudioEndpoint speakers;
     sim::TheAudioEndpoints().endpoints = {speakers};
-    process.Start();
+    Start();
     ASSERT_NE(theDialog, nullptr);
     ASSERT_EQ(theDialog->rowAvailable[RowVolume], 1);
     std::vector<uint8_t> before = PanelBytes();
@@ -65,7 +52,7 @@ TEST_F(VolumeBrightness, OutsideChangeOnVistaIsOneRequestForTheUiThread) {
     process.RunUntilIdle();
     EXPECT_EQ(PostedVolumeChanges(), 0);  // taken by the UI thread's loop
 
-    process.Post(UM_PANEL_QUIT, kQuitCode, 0);
+    Quit();
     ASSERT_TRUE(process.Ended());
     EXPECT_EQ(sim::RegisteredVolumeCallbacks(), 0);
     EXPECT_EQ(sim::LiveAudioInterfaces(), 0);
@@ -76,7 +63,7 @@ TEST_F(VolumeBrightness, StartupProbesOnXp) {
     sim::TheAcpiDevice().present = true;
     sim::TheAcpiDevice().level = 7;
     sim::AddSpeakersMixer(100, 900, 500, 2, false);
-    process.Start();
+    Start();
     ASSERT_NE(theDialog, nullptr);
     EXPECT_EQ(theDialog->itemEnabled[BrightnessKnob], 1);
     EXPECT_EQ(theDialog->rowAvailable[RowBrightness], 1);
@@ -85,7 +72,7 @@ TEST_F(VolumeBrightness, StartupProbesOnXp) {
     EXPECT_EQ(theDialog->volumeMin, 100u);
     EXPECT_EQ(theDialog->volumeMax, 900u);
 
-    process.Post(UM_PANEL_QUIT, kQuitCode, 0);
+    Quit();
     ASSERT_TRUE(process.Ended());
     EXPECT_EQ(sim::TraceCount("device.close"), 1);
     EXPECT_EQ(host::OpenMixerHandles(), 0);
@@ -96,7 +83,7 @@ TEST_F(VolumeBrightness, NeitherRowWithoutDeviceOrSpeakers) {
     sim::AudioEndpoint headphones;
     headphones.formFactor = sim::kFormFactorHeadphones;
     sim::TheAudioEndpoints().endpoints = {headphones};
-    process.Start();
+    Start();
     ASSERT_NE(theDialog, nullptr);
     EXPECT_EQ(theDialog->itemEnabled[BrightnessKnob], 0);
     EXPECT_EQ(theDialog->rowAvailable[RowBrightness], 0);
