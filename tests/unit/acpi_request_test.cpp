@@ -45,7 +45,7 @@ struct Output {
     Output& Entry(uint16_t type, uint16_t dataLength, Bytes data) {
         std::memcpy(bytes + at, &type, 2);
         std::memcpy(bytes + at + 2, &dataLength, 2);
-        std::memcpy(bytes + at + 4, data.data(), data.size());
+        if (!data.empty()) std::memcpy(bytes + at + 4, data.data(), data.size());
         at += dataLength + 4u < 8u ? 8u : dataLength + 4u;
         return *this;
     }
