@@ -6,16 +6,7 @@
 #define PENDING __attribute__((weak))
 
 PENDING BOOL CQuellpadDlg::PreTranslateMessage(MSG*) { return FALSE; }
-PENDING void CQuellpadDlg::OnPaint() { Default(); }
 PENDING void CQuellpadDlg::OnLButtonDown(UINT, POINT) { Default(); }
 PENDING void CQuellpadDlg::OnLButtonUp(UINT, POINT) { Default(); }
 PENDING void CQuellpadDlg::OnMouseMove(UINT, POINT) { Default(); }
 PENDING void CQuellpadDlg::OnLButtonDblClk(UINT, POINT) {}
-PENDING LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) { return 0; }
-
-// Back-end steps of start-up and teardown.
-PENDING void CQuellpadDlg::ProbeVolumeAtStartup() {}
-PENDING void CQuellpadDlg::ProbeBrightnessAtStartup() {}
-PENDING void CQuellpadDlg::CloseBrightnessDevice() {}
-PENDING void CQuellpadDlg::StopVolumeNotifications() {}
-PENDING void CQuellpadDlg::RedrawBrightnessSlider() {}

@@ -14,6 +14,12 @@
 
 #include "panel/layout.h"
 #include "platform/host/screen.h"
+#include "sim/acpi_device.h"
+#include "sim/display.h"
+#include "sim/power.h"
+#include "sim/registry_store.h"
+#include "sim/siblings.h"
+#include "sim/volume_world.h"
 #include "tests/program/program_fixture.h"
 
 namespace {
@@ -74,23 +80,26 @@ protected:
     }
 };
 
-// Every row live; the brightness row has the keyboard focus. Both knobs are
-// live and read back from their back-ends (level 0 and volume 0 with the
-// simulated notebook's defaults).
+// Every row available on a notebook on mains power, as the start-up probes
+// find it; the brightness row has the keyboard focus. The power manager
+// offers no DVD, CD or battery modes on mains.
 TEST_F(Golden, XpEveryRowFocusOnBrightness) {
+    sim::TheAcpiDevice().present = true;
+    sim::TheAcpiDevice().level = 0;
+    sim::AddSpeakersMixer(0, 65535, 0, 2, false);
+    sim::TheDisplay().service = sim::DisplayServiceState::Present;
+    sim::SetDisplayMode(1024, 600, 32, 60);
+    sim::TheSiblings().powerManagerRunning = true;
+    sim::ThePower().acLineStatus = 1;
+    sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 2);
+    sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
     StartOn(false, true);
     CQuellpadDlg& panel = Panel();
-    SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 1);
-    SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 1);
-    SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
-    SetRow(panel, RowPowerMode, Power1, Power8, 1);
-    panel.volumeMin = 0;
-    panel.volumeMax = 65535;
-    panel.colorMode = 2;
-    panel.resolutionMode = 3;
-    panel.powerMode = 6;
-    panel.focusRow = RowBrightness;
-    panel.activeItem = -1;
+    for (int row = 0; row < kRowCount; ++row) EXPECT_EQ(panel.rowAvailable[row], 1) << row;
+    EXPECT_EQ(panel.focusRow, 0u);
+    EXPECT_EQ(panel.colorMode, 2u);
+    EXPECT_EQ(panel.resolutionMode, 3u);
+    EXPECT_EQ(panel.powerMode, 6u);
     Compare("xp_every_row_focus_brightness");
 }
 

@@ -184,6 +184,11 @@ const char* const kSettable[] = {"display", "displayservice", "registry",     "p
 
 const Verb* SettableVerb(const ScenarioLine& line, ScenarioLine* shifted) {
     if (line.words.size() < 2) return nullptr;
+    // Other areas' outside changes register themselves as "set WHAT".
+    if (const Verb* change = FindVerb("set " + line.words[1])) {
+        *shifted = line;
+        return change;
+    }
     bool settable = false;
     for (const char* name : kSettable) settable = settable || line.words[1] == name;
     if (!settable) return nullptr;
@@ -194,7 +199,7 @@ const Verb* SettableVerb(const ScenarioLine& line, ScenarioLine* shifted) {
 
 const VerbRegistration set({"set", VerbKind::Event,
                             "set display|displayservice|registry|powermanager|osd|colorengine|power-source|scheme ... "
-                            "(a world line, while the program runs)",
+                            "(a world line, while the program runs), or set brightness|volume|mute ...",
                             [](const ScenarioLine& line) -> std::string {
                                 ScenarioLine shifted;
                                 const Verb* verb = SettableVerb(line, &shifted);

@@ -1,3 +1,191 @@
-// Host stand-in: filled in with the calls the program makes.
+// Host stand-in: the winmm wave-output and mixer calls the program makes.
+// The multimedia records are byte-packed, as on Windows: a record holding a
+// pointer or handle is larger on a 64-bit build.
 #pragma once
 #include "types.h"
+
+typedef UINT MMRESULT;
+typedef UINT* LPUINT;
+typedef HWAVEOUT* LPHWAVEOUT;
+typedef HMIXER* LPHMIXER;
+QP_DECLARE_HANDLE(HMIXEROBJ);
+
+#define MMSYSERR_NOERROR 0
+#define MMSYSERR_ERROR 1
+#define MMSYSERR_BADDEVICEID 2
+#define MMSYSERR_NOTENABLED 3
+#define MMSYSERR_ALLOCATED 4
+#define MMSYSERR_INVALHANDLE 5
+#define MMSYSERR_NODRIVER 6
+#define MMSYSERR_NOMEM 7
+#define MMSYSERR_INVALFLAG 10
+#define MMSYSERR_INVALPARAM 11
+#define WAVERR_BADFORMAT 32
+#define MIXERR_INVALLINE 1024
+#define MIXERR_INVALCONTROL 1025
+#define MIXERR_INVALVALUE 1026
+
+#define WAVE_MAPPER ((UINT)-1)
+#define WAVE_FORMAT_PCM 1
+#define CALLBACK_NULL 0x00000000L
+#define CALLBACK_WINDOW 0x00010000L
+
+#define MM_MIXM_LINE_CHANGE 0x3D0
+#define MM_MIXM_CONTROL_CHANGE 0x3D1
+
+#define MIXER_SHORT_NAME_CHARS 16
+#define MIXER_LONG_NAME_CHARS 64
+#define MAXPNAMELEN 32
+
+#define MIXER_OBJECTF_HANDLE 0x80000000L
+#define MIXER_OBJECTF_MIXER 0x00000000L
+#define MIXER_OBJECTF_HMIXER (MIXER_OBJECTF_HANDLE | MIXER_OBJECTF_MIXER)
+#define MIXER_OBJECTF_WAVEOUT 0x10000000L
+#define MIXER_OBJECTF_HWAVEOUT (MIXER_OBJECTF_HANDLE | MIXER_OBJECTF_WAVEOUT)
+
+#define MIXER_GETLINEINFOF_DESTINATION 0x00000000L
+#define MIXER_GETLINEINFOF_SOURCE 0x00000001L
+#define MIXER_GETLINEINFOF_LINEID 0x00000002L
+#define MIXER_GETLINEINFOF_COMPONENTTYPE 0x00000003L
+#define MIXER_GETLINEINFOF_QUERYMASK 0x0000000FL
+
+#define MIXER_GETLINECONTROLSF_ALL 0x00000000L
+#define MIXER_GETLINECONTROLSF_ONEBYID 0x00000001L
+#define MIXER_GETLINECONTROLSF_ONEBYTYPE 0x00000002L
+#define MIXER_GETLINECONTROLSF_QUERYMASK 0x0000000FL
+
+#define MIXER_GETCONTROLDETAILSF_VALUE 0x00000000L
+#define MIXER_SETCONTROLDETAILSF_VALUE 0x00000000L
+
+#define MIXERLINE_COMPONENTTYPE_DST_UNDEFINED 0
+#define MIXERLINE_COMPONENTTYPE_DST_DIGITAL 1
+#define MIXERLINE_COMPONENTTYPE_DST_LINE 2
+#define MIXERLINE_COMPONENTTYPE_DST_MONITOR 3
+#define MIXERLINE_COMPONENTTYPE_DST_SPEAKERS 4
+#define MIXERLINE_COMPONENTTYPE_DST_HEADPHONES 5
+#define MIXERLINE_COMPONENTTYPE_DST_TELEPHONE 6
+#define MIXERLINE_COMPONENTTYPE_DST_WAVEIN 7
+#define MIXERLINE_COMPONENTTYPE_DST_VOICEIN 8
+
+#define MIXERCONTROL_CONTROLF_UNIFORM 0x00000001L
+#define MIXERCONTROL_CONTROLF_MULTIPLE 0x00000002L
+#define MIXERCONTROL_CONTROLF_DISABLED 0x80000000L
+
+#define MIXERCONTROL_CONTROLTYPE_MUTE 0x20010002L
+#define MIXERCONTROL_CONTROLTYPE_VOLUME 0x50030001L
+#define MIXERCONTROL_CONTROLTYPE_SINGLESELECT 0x70010000L
+#define MIXERCONTROL_CONTROLTYPE_MUX 0x70010001L
+#define MIXERCONTROL_CONTROLTYPE_MULTIPLESELECT 0x71010000L
+#define MIXERCONTROL_CONTROLTYPE_MIXER 0x71010001L
+
+#pragma pack(push, 1)
+
+struct WAVEFORMATEX {
+    WORD wFormatTag;
+    WORD nChannels;
+    DWORD nSamplesPerSec;
+    DWORD nAvgBytesPerSec;
+    WORD nBlockAlign;
+    WORD wBitsPerSample;
+    WORD cbSize;
+};
+typedef WAVEFORMATEX* LPWAVEFORMATEX;
+typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
+
+struct MIXERLINEA {
+    DWORD cbStruct;
+    DWORD dwDestination;
+    DWORD dwSource;
+    DWORD dwLineID;
+    DWORD fdwLine;
+    DWORD_PTR dwUser;
+    DWORD dwComponentType;
+    DWORD cChannels;
+    DWORD cConnections;
+    DWORD cControls;
+    CHAR szShortName[MIXER_SHORT_NAME_CHARS];
+    CHAR szName[MIXER_LONG_NAME_CHARS];
+    struct {
+        DWORD dwType;
+        DWORD dwDeviceID;
+        WORD wMid;
+        WORD wPid;
+        UINT vDriverVersion;
+        CHAR szPname[MAXPNAMELEN];
+    } Target;
+};
+typedef MIXERLINEA* LPMIXERLINEA;
+
+struct MIXERCONTROLA {
+    DWORD cbStruct;
+    DWORD dwControlID;
+    DWORD dwControlType;
+    DWORD fdwControl;
+    DWORD cMultipleItems;
+    CHAR szShortName[MIXER_SHORT_NAME_CHARS];
+    CHAR szName[MIXER_LONG_NAME_CHARS];
+    union {
+        struct {
+            LONG lMinimum;
+            LONG lMaximum;
+        };
+        struct {
+            DWORD dwMinimum;
+            DWORD dwMaximum;
+        };
+        DWORD dwReserved[6];
+    } Bounds;
+    union {
+        DWORD cSteps;
+        DWORD cbCustomData;
+        DWORD dwReserved[6];
+    } Metrics;
+};
+typedef MIXERCONTROLA* LPMIXERCONTROLA;
+
+struct MIXERLINECONTROLSA {
+    DWORD cbStruct;
+    DWORD dwLineID;
+    union {
+        DWORD dwControlID;
+        DWORD dwControlType;
+    };
+    DWORD cControls;
+    DWORD cbmxctrl;
+    LPMIXERCONTROLA pamxctrl;
+};
+typedef MIXERLINECONTROLSA* LPMIXERLINECONTROLSA;
+
+struct MIXERCONTROLDETAILS {
+    DWORD cbStruct;
+    DWORD dwControlID;
+    DWORD cChannels;
+    union {
+        HWND hwndOwner;
+        DWORD cMultipleItems;
+    };
+    DWORD cbDetails;
+    LPVOID paDetails;
+};
+typedef MIXERCONTROLDETAILS* LPMIXERCONTROLDETAILS;
+
+struct MIXERCONTROLDETAILS_UNSIGNED {
+    DWORD dwValue;
+};
+struct MIXERCONTROLDETAILS_BOOLEAN {
+    LONG fValue;
+};
+
+#pragma pack(pop)
+
+UINT mixerGetNumDevs();
+MMRESULT waveOutOpen(LPHWAVEOUT waveOut, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
+                     DWORD_PTR instance, DWORD flags);
+MMRESULT waveOutClose(HWAVEOUT waveOut);
+MMRESULT mixerGetID(HMIXEROBJ object, UINT* mixerId, DWORD flags);
+MMRESULT mixerOpen(LPHMIXER mixer, UINT mixerId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT mixerClose(HMIXER mixer);
+MMRESULT mixerGetLineInfoA(HMIXEROBJ object, LPMIXERLINEA line, DWORD flags);
+MMRESULT mixerGetLineControlsA(HMIXEROBJ object, LPMIXERLINECONTROLSA controls, DWORD flags);
+MMRESULT mixerGetControlDetailsA(HMIXEROBJ object, LPMIXERCONTROLDETAILS details, DWORD flags);
+MMRESULT mixerSetControlDetails(HMIXEROBJ object, LPMIXERCONTROLDETAILS details, DWORD flags);

@@ -1,0 +1,24 @@
+// The start-up probes of the two slider rows, and their teardown. Whether
+// they are available is decided here once for the whole run.
+#include "backends/hotkey_acpi_device.h"
+#include "shell/quellpad_dlg.h"
+
+void CQuellpadDlg::ProbeVolumeAtStartup() {
+    int32_t available = volume.IsAvailable() ? 1 : 0;
+    itemEnabled[VolumeKnob] = available;
+    rowAvailable[RowVolume] = available;
+    if (!available) return;
+    volume.SetChangeCallback(&CQuellpadDlg::OnVolumeChanged, 0);
+    volumeMin = volume.GetMin();
+    volumeMax = volume.GetMax();
+}
+
+void CQuellpadDlg::ProbeBrightnessAtStartup() {
+    int32_t opened = hotkeyAcpiDevice.Open() ? 1 : 0;
+    itemEnabled[BrightnessKnob] = opened;
+    rowAvailable[RowBrightness] = opened;
+}
+
+void CQuellpadDlg::CloseBrightnessDevice() { hotkeyAcpiDevice.Close(); }
+
+void CQuellpadDlg::StopVolumeNotifications() { volume.StopNotifications(); }
