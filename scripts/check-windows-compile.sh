@@ -9,14 +9,16 @@ mkdir -p "$out/include"
 # The program includes FreeImage.h; the Windows library itself is built later
 # by the Windows build, this check needs only its header.
 ln -sf /usr/include/FreeImage.h "$out/include/FreeImage.h"
-sources=$(ls shell/*.cpp panel/*.cpp input/*.cpp backends/*.cpp platform/framework/*.cpp 2>/dev/null)
+# A folder may not exist yet (input/ arrives with the interaction work).
+shopt -s nullglob
+sources=(shell/*.cpp panel/*.cpp input/*.cpp backends/*.cpp platform/framework/*.cpp)
 status=0
 for compiler in i686-w64-mingw32-g++ x86_64-w64-mingw32-g++; do
   if ! command -v "$compiler" >/dev/null; then
     echo "missing $compiler (scripts/bootstrap.sh installs it)" >&2
     exit 1
   fi
-  for source in $sources; do
+  for source in "${sources[@]}"; do
     object="$out/${compiler%%-*}-$(echo "$source" | tr / _).o"
     if ! "$compiler" -std=c++17 -Wall -Wextra -Wno-unused-parameter -Werror=return-type \
          -DFREEIMAGE_LIB -I. -I"$out/include" -c "$source" -o "$object"; then

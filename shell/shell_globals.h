@@ -4,6 +4,10 @@
 
 class CQuellpadDlg;
 
+// SetLayeredWindowAttributes as it is looked up at run time (the system
+// headers declare the function only, not this pointer type).
+typedef BOOL(WINAPI* PFN_SetLayeredWindowAttributes)(HWND, COLORREF, BYTE, DWORD);
+
 extern int vistaMode;             // 1 when the system's major version is above 5
 extern IUnknown* displayService;  // the display vendor's object, or null
 extern CQuellpadDlg* theDialog;   // reaches the panel from callbacks without a dialog pointer

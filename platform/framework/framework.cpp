@@ -156,7 +156,7 @@ INT_PTR CDialog::DoModal() {
 
     m_continueModal = true;
     m_modalResult = -1;
-    HWND window = CreateDialogIndirectParamA(instance, dialogTemplate, parent, &CDialog::FrameworkDlgProc,
+    HWND window = CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATEA>(dialogTemplate), parent, &CDialog::FrameworkDlgProc,
                                              reinterpret_cast<LPARAM>(this));
     if (window && m_continueModal) {
         // The modal loop: retrieve, let the dialog filter, translate, dispatch.

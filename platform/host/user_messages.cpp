@@ -303,10 +303,10 @@ std::string ReadSzOrOrd(const uint8_t*& p, int* ordinal) {
 }
 }  // namespace
 
-HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCVOID dialogTemplate, HWND parent, DLGPROC dialogProc,
+HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent, DLGPROC dialogProc,
                                 LPARAM initParam) {
     if (!dialogTemplate) return nullptr;
-    const uint8_t* p = static_cast<const uint8_t*>(dialogTemplate);
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(dialogTemplate);
     bool extended = reinterpret_cast<const uint16_t*>(p)[1] == 0xFFFF;
     DWORD style, exStyle;
     int16_t x, y, cx, cy;

@@ -247,7 +247,10 @@ ATOM RegisterClassA(const WNDCLASSA* wndClass);
 ATOM RegisterClassExA(const WNDCLASSEXA* wndClass);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCVOID dialogTemplate, HWND parent, DLGPROC dialogProc,
+// A dialog template in the resource compiler's layout, read byte by byte.
+struct DLGTEMPLATE;
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEA;
+HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent, DLGPROC dialogProc,
                                 LPARAM initParam);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
