@@ -6,7 +6,8 @@
 #   scripts/build-freeimage-windows.sh [OUT_DIR]     (default build-win/freeimage)
 #
 # Result, per architecture: OUT_DIR/<arch>/include/FreeImage.h and
-# OUT_DIR/<arch>/lib/{libfreeimage.a,libpng16.a}. A finished architecture is
+# OUT_DIR/<arch>/lib/{libfreeimage.a,libpng16.a}, and a check program
+# OUT_DIR/<arch>/bin/freeimage-check.exe. A finished architecture is
 # kept (OUT_DIR/<arch>/.built holds what it was built from), so a second run
 # does nothing. Nothing of FreeImage or libpng is kept in the repository.
 #
@@ -131,7 +132,7 @@ if grep -q "AddNode(Init" "$work/Plugin.cpp"; then
     exit 1
 fi
 
-# The library without the other codecs and the helpers only they use.
+# The library without the other codecs and the support files only they use.
 freeimage_sources=()
 for file in "$freeimage_src"/Source/FreeImage/*.cpp "$freeimage_src"/Source/FreeImage/*.c \
             "$freeimage_src"/Source/Metadata/*.cpp "$freeimage_src"/Source/FreeImageToolkit/*.cpp; do
@@ -152,7 +153,9 @@ done
 
 # ---- Per architecture -------------------------------------------------------
 
-# Writes a ninja file that builds libpng16.a, libfreeimage.a and the link check.
+# Writes a ninja file that builds libpng16.a, libfreeimage.a and, linked
+# against them, bin/freeimage-check.exe (exits 0 on Windows when the format
+# numbering holds).
 write_ninja() {
     local arch=$1 triplet=$1-w64-mingw32 dest="$out/$1" objects="$work/$1"
     local common="-O2 -DNDEBUG -DFREEIMAGE_LIB -I$objects/png-include -I$freeimage_src/Source"
@@ -183,7 +186,7 @@ write_ninja() {
         done
         echo "build $dest/lib/libpng16.a: ar$png_objects"
         echo "build $dest/lib/libfreeimage.a: ar$freeimage_objects"
-        echo "build $objects/link_check.exe: link $ours/link_check.cpp | $dest/lib/libpng16.a $dest/lib/libfreeimage.a"
+        echo "build $dest/bin/freeimage-check.exe: link $ours/link_check.cpp | $dest/lib/libpng16.a $dest/lib/libfreeimage.a"
     } > "$objects/build.ninja"
 }
 
