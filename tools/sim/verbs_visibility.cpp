@@ -1,7 +1,7 @@
 // Verbs and values of showing and hiding the panel: the hot-key service's
 // toggle, the system's power and session notifications, the panel window as
 // the desktop sees it, and pictures of a fade step by step.
-#include <cstdlib>
+#include <cstdio>
 #include <mutex>
 
 #include "platform/host/desktop.h"
@@ -105,6 +105,8 @@ void CaptureFadeStep(const sim::TraceLine& line) {
         if (fadeCapture.taken == kFadeSteps) fadeCapture.pathPrefix.clear();
     }
     if (!host::WritePng(host::ComposeScreen(), path)) {
+        // The fade cannot be stopped here; say so now, and fail the next snapshot-fade.
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
         std::lock_guard<std::mutex> lock(fadeCapture.mutex);
         fadeCapture.error = "could not write " + path;
     }
