@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test test-host test-sanitize bootstrap bench clean golden skin
+.PHONY: all build run test test-host test-sanitize bootstrap bench clean golden skin win win-i686 win-x86_64 freeimage-win
 
 all: build
 
@@ -46,5 +46,24 @@ golden: build
 	cp $(BUILD)/golden/*.png tests/golden/
 	git status --short tests/golden
 
+# The Windows executables, cross-built: build-win-i686 (the shipped 32-bit
+# program) and build-win-x86_64 (the same, for running under 64-bit Wine).
+# FreeImage for Windows is built once into build-win/freeimage and kept.
+WIN_CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+win: win-i686 win-x86_64
+	bash scripts/check-xp-imports.sh build-win-i686/*.exe
+
+freeimage-win:
+	bash scripts/build-freeimage-windows.sh build-win/freeimage
+
+win-i686 win-x86_64: win-%: freeimage-win
+	cmake -S . -B build-win-$* $(WIN_CMAKE_FLAGS) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$*-w64-mingw32.cmake \
+	  -DQUELLPAD_FREEIMAGE_DIR=$(CURDIR)/build-win/freeimage/$*
+	cmake --build build-win-$* -j $(JOBS)
+
+# Keeps build-win/freeimage: remaking it takes minutes and it changes only
+# with its script.
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench out
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench out build-win-i686 build-win-x86_64

@@ -6,7 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libfreeimage-dev libpixman-1-dev libcairo2-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32
+  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  libz-mingw-w64-dev dpkg-dev
 )
 
 missing=()

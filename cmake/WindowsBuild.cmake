@@ -1,0 +1,64 @@
+# The Windows executables: quellpad.exe and the companion tools of tools/win.
+# Included from the top CMakeLists.txt when a MinGW toolchain file is in use.
+enable_language(RC)
+
+set(QUELLPAD_FREEIMAGE_DIR "${CMAKE_SOURCE_DIR}/build-win/freeimage/${CMAKE_SYSTEM_PROCESSOR}" CACHE PATH
+    "FreeImage for this architecture, from scripts/build-freeimage-windows.sh")
+if(NOT EXISTS ${QUELLPAD_FREEIMAGE_DIR}/lib/libfreeimage.a)
+  message(FATAL_ERROR "No FreeImage in ${QUELLPAD_FREEIMAGE_DIR}: run scripts/build-freeimage-windows.sh (make win does)")
+endif()
+add_library(freeimage_static INTERFACE)
+target_include_directories(freeimage_static INTERFACE ${QUELLPAD_FREEIMAGE_DIR}/include)
+# Linked into the program, not loaded from a DLL; the header needs to know.
+target_compile_definitions(freeimage_static INTERFACE FREEIMAGE_LIB)
+target_link_libraries(freeimage_static INTERFACE
+  ${QUELLPAD_FREEIMAGE_DIR}/lib/libfreeimage.a ${QUELLPAD_FREEIMAGE_DIR}/lib/libpng16.a z)
+
+# Everything is linked statically, the C++ run-time included, so the programs
+# need nothing beside the system's own DLLs.
+add_link_options(-static)
+# XP is the oldest system served: newer functions are looked up at run time.
+add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501)
+
+# All executables side by side, as they are shipped.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The resource script names its files relative to the source tree.
+set(SKIN_FILES_FOR_RC ${CMAKE_SOURCE_DIR}/skin/icon128.ico)
+file(GLOB SKIN_PNGS_FOR_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/[0-9]*.png)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/res/quellpad.rc PROPERTIES
+  OBJECT_DEPENDS "${SKIN_PNGS_FOR_RC};${SKIN_FILES_FOR_RC};${CMAKE_SOURCE_DIR}/res/resource_ids.h")
+
+# Sources holding weak placeholder definitions, which a unit that defines the
+# same function replaces. The MinGW linker (binutils 2.40) leaves a weak
+# definition unresolved when nothing replaces it, so for Windows these are
+# built as ordinary definitions, linked after every other object and allowed
+# to repeat a definition: the first one met, the replacing unit's, is used.
+set(PROGRAM_OWN_SOURCES "")
+set(PROGRAM_PLACEHOLDER_SOURCES "")
+foreach(source IN LISTS PROGRAM_SOURCES)
+  file(STRINGS ${source} weak_lines REGEX "__attribute__\\(\\(weak\\)\\)")
+  if(weak_lines)
+    list(APPEND PROGRAM_PLACEHOLDER_SOURCES ${source})
+  else()
+    list(APPEND PROGRAM_OWN_SOURCES ${source})
+  endif()
+endforeach()
+
+add_executable(quellpad WIN32
+  ${PROGRAM_OWN_SOURCES}
+  ${CMAKE_SOURCE_DIR}/platform/framework/win32_main.cpp
+  ${CMAKE_SOURCE_DIR}/res/quellpad.rc)
+target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
+if(PROGRAM_PLACEHOLDER_SOURCES)
+  add_library(quellpad_placeholders STATIC ${PROGRAM_PLACEHOLDER_SOURCES})
+  target_include_directories(quellpad_placeholders PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(quellpad_placeholders PRIVATE freeimage_static)
+  target_compile_options(quellpad_placeholders PRIVATE -Dweak=__used__)
+  target_link_libraries(quellpad PRIVATE -Wl,--allow-multiple-definition
+    -Wl,--whole-archive quellpad_placeholders -Wl,--no-whole-archive)
+endif()
+target_link_libraries(quellpad PRIVATE freeimage_static
+  user32 gdi32 msimg32 winmm ole32 advapi32 wtsapi32 uuid)
+
+add_subdirectory(tools/win)

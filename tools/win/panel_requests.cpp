@@ -1,0 +1,31 @@
+#include "tools/win/panel_requests.h"
+
+#include <cstring>
+
+#include "shell/panel_messages.h"
+
+namespace {
+struct NamedRequest {
+    const char* verb;
+    PanelRequest request;
+};
+const NamedRequest kRequests[] = {
+    {"toggle", {UM_PANEL_CONTROL, 0, 0}},      // show or hide the panel
+    {"brightness", {UM_PANEL_CONTROL, 1, 0}},  // redraw the brightness row
+    {"color", {UM_PANEL_CONTROL, 2, 0}},       // reread the colour mode
+    {"quit", {UM_PANEL_QUIT, kQuitCode, 0}},
+};
+}  // namespace
+
+const char kPanelVerbs[] = "toggle|brightness|color|quit";
+
+bool PanelRequestFor(const char* verb, PanelRequest* request) {
+    if (!verb) return false;
+    for (const NamedRequest& named : kRequests) {
+        if (std::strcmp(verb, named.verb) == 0) {
+            *request = named.request;
+            return true;
+        }
+    }
+    return false;
+}
