@@ -105,3 +105,16 @@ bool ParseInt(const std::string& word, int64_t* value) {
 std::string ExpectWords(const ScenarioLine& line, size_t count) {
     return line.words.size() == count ? "" : "wrong number of words";
 }
+
+std::string OneOf(const ScenarioLine& line, std::initializer_list<const char*> choices) {
+    if (line.words.size() != 2) return "wrong number of words";
+    for (const char* choice : choices)
+        if (line.words[1] == choice) return "";
+    return "one of the listed words";
+}
+
+int64_t IntAt(const ScenarioLine& line, size_t i) {
+    int64_t value = 0;
+    if (i < line.words.size()) ParseInt(line.words[i], &value);
+    return value;
+}

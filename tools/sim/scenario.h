@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,3 +71,7 @@ public:
 // Word helpers for checks.
 bool ParseInt(const std::string& word, int64_t* value);  // decimal, negative, or 0x hex
 std::string ExpectWords(const ScenarioLine& line, size_t count);  // error when the count differs
+// Error text unless the line is the verb and one of `choices`.
+std::string OneOf(const ScenarioLine& line, std::initializer_list<const char*> choices);
+// Word i as a number (0 when it is not one: checks run first).
+int64_t IntAt(const ScenarioLine& line, size_t i);

@@ -10,12 +10,6 @@
 
 namespace {
 
-int64_t IntAt(const ScenarioLine& line, size_t i) {
-    int64_t value = 0;
-    ParseInt(line.words[i], &value);
-    return value;
-}
-
 bool ParseScalar(const std::string& word, float* scalar) {
     char* end = nullptr;
     double value = std::strtod(word.c_str(), &end);

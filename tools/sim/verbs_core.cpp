@@ -11,25 +11,12 @@
 
 namespace {
 
-std::string CheckChoice(const ScenarioLine& line, std::initializer_list<const char*> choices) {
-    if (line.words.size() != 2) return "wrong number of words";
-    for (const char* choice : choices)
-        if (line.words[1] == choice) return "";
-    return "one of the listed words";
-}
-
 std::string CheckInts(const ScenarioLine& line, size_t count) {
     if (line.words.size() != count + 1) return "wrong number of words";
     int64_t value;
     for (size_t i = 1; i < line.words.size(); ++i)
         if (!ParseInt(line.words[i], &value)) return "a number, not '" + line.words[i] + "'";
     return "";
-}
-
-int64_t IntWord(const ScenarioLine& line, size_t i) {
-    int64_t value = 0;
-    ParseInt(line.words[i], &value);
-    return value;
 }
 
 bool MessageNumber(const std::string& word, int64_t* value) {
@@ -63,27 +50,27 @@ const VerbRegistration os({"os", VerbKind::World, "os 5.1|6.0 (MAJOR.MINOR)",
 const VerbRegistration screen({"screen", VerbKind::World, "screen WIDTH HEIGHT",
                                [](const ScenarioLine& line) { return CheckInts(line, 2); },
                                [](ScenarioRun&, const ScenarioLine& line) -> std::string {
-                                   sim::TheWorld().screenWidth = static_cast<int>(IntWord(line, 1));
-                                   sim::TheWorld().screenHeight = static_cast<int>(IntWord(line, 2));
+                                   sim::TheWorld().screenWidth = static_cast<int>(IntAt(line, 1));
+                                   sim::TheWorld().screenHeight = static_cast<int>(IntAt(line, 2));
                                    return "";
                                }});
 
 const VerbRegistration layered({"layered", VerbKind::World, "layered on|off",
-                                [](const ScenarioLine& line) { return CheckChoice(line, {"on", "off"}); },
+                                [](const ScenarioLine& line) { return OneOf(line, {"on", "off"}); },
                                 [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                     sim::TheWorld().layeredAvailable = line.words[1] == "on";
                                     return "";
                                 }});
 
 const VerbRegistration colorengine({"colorengine", VerbKind::World, "colorengine running|absent",
-                                    [](const ScenarioLine& line) { return CheckChoice(line, {"running", "absent"}); },
+                                    [](const ScenarioLine& line) { return OneOf(line, {"running", "absent"}); },
                                     [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                         sim::TheWorld().colorEngineRunning = line.words[1] == "running";
                                         return "";
                                     }});
 
 const VerbRegistration instance({"instance", VerbKind::World, "instance running|absent",
-                                 [](const ScenarioLine& line) { return CheckChoice(line, {"running", "absent"}); },
+                                 [](const ScenarioLine& line) { return OneOf(line, {"running", "absent"}); },
                                  [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                      sim::TheWorld().instanceRunning = line.words[1] == "running";
                                      return "";
@@ -98,7 +85,7 @@ const VerbRegistration resource({"resource", VerbKind::World, "resource missing|
                                      return "";
                                  },
                                  [](ScenarioRun&, const ScenarioLine& line) -> std::string {
-                                     int id = static_cast<int>(IntWord(line, 2));
+                                     int id = static_cast<int>(IntAt(line, 2));
                                      if (line.words[1] == "missing")
                                          sim::TheWorld().missingResources.insert(id);
                                      else
@@ -129,8 +116,8 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                                  MessageNumber(line.words[1], &message);
                                  sim::Trace("send.post", "msg=" + sim::Hex(static_cast<uint64_t>(message), 4) +
                                                              " wParam=" + line.words[2] + " lParam=" + line.words[3]);
-                                 run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntWord(line, 2)),
-                                                  static_cast<LPARAM>(IntWord(line, 3)));
+                                 run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntAt(line, 2)),
+                                                  static_cast<LPARAM>(IntAt(line, 3)));
                                  return "";
                              }});
 
@@ -147,7 +134,7 @@ const VerbRegistration quit({"quit", VerbKind::Event, "quit",
 const VerbRegistration wait({"wait", VerbKind::Event, "wait MILLISECONDS",
                              [](const ScenarioLine& line) { return CheckInts(line, 1); },
                              [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
-                                 int64_t ms = IntWord(line, 1);
+                                 int64_t ms = IntAt(line, 1);
                                  if (ms < 0) return "a time that is not negative";
                                  run.process.Advance(static_cast<uint64_t>(ms));
                                  return "";
@@ -164,7 +151,7 @@ const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE",
                                    int64_t seen = 0;
                                    std::string error;
                                    if (!ReadObservable(line.words[1], &seen, &error)) return error;
-                                   run.Expectation(seen == IntWord(line, 2), line, std::to_string(seen));
+                                   run.Expectation(seen == IntAt(line, 2), line, std::to_string(seen));
                                    return "";
                                }});
 

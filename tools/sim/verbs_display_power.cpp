@@ -13,19 +13,6 @@
 
 namespace {
 
-std::string OneOf(const ScenarioLine& line, std::initializer_list<const char*> choices) {
-    if (line.words.size() != 2) return "wrong number of words";
-    for (const char* choice : choices)
-        if (line.words[1] == choice) return "";
-    return "one of the listed words";
-}
-
-int64_t IntAt(const ScenarioLine& line, size_t i) {
-    int64_t value = 0;
-    ParseInt(line.words[i], &value);
-    return value;
-}
-
 // display WIDTH HEIGHT [BPP [HZ]] | display refuse CODE | display accept | display unreadable
 std::string CheckDisplay(const ScenarioLine& line) {
     int64_t value;

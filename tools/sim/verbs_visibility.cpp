@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string OneOf(const ScenarioLine& line, std::initializer_list<const char*> choices) {
-    if (line.words.size() != 2) return "wrong number of words";
-    for (const char* choice : choices)
-        if (line.words[1] == choice) return "";
-    return "one of the listed words";
-}
-
 host::Window* PanelWindow() { return host::Desktop::Get().FindByClassAndTitle(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE); }
 
 // The system sends power notifications to every top-level window; the
