@@ -4,59 +4,24 @@
 // call into it while it waits for its next message.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <cstring>
 #include <vector>
+
+#include "bench/measure.h"
 
 #include "panel/layout.h"
 #include "panel/skin_catalogue.h"
 #include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
+#include "sim/acpi_device.h"
 #include "sim/process.h"
 #include "sim/trace.h"
+#include "sim/volume_world.h"
 #include "sim/world.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Seconds for one memcpy of `bytes`, the best of many (warm caches, as the
-// operations measured run warm too).
-double FloorSeconds(size_t bytes) {
-    std::vector<char> from(bytes, 1), to(bytes, 0);
-    double best = 1e9;
-    for (int round = 0; round < 200; ++round) {
-        Clock::time_point start = Clock::now();
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
-
-double ThreadCpuSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Runs `body` for the benchmark's iterations and reports its time per
-// iteration as a multiple of the floor for `bytes`. The operation's time is
-// the thread's CPU time, so a busy machine does not inflate the ratio; the
-// floor is the best of many short runs, which a busy machine rarely spoils.
-template <typename Body>
-void MeasureAgainstFloor(benchmark::State& state, size_t bytes, Body body) {
-    double floor = FloorSeconds(bytes);
-    double start = ThreadCpuSeconds();
-    for (auto _ : state) body();
-    double perIteration = (ThreadCpuSeconds() - start) / static_cast<double>(state.iterations());
-    state.counters["floor_us"] = floor * 1e6;
-    state.counters["x_floor"] = perIteration / floor;
-}
+using bench::MeasureAgainstFloor;
 
 size_t DecodedBytes(const SkinCatalogue& skin) {
     size_t bytes = 0;
@@ -117,6 +82,10 @@ int main(int argc, char** argv) {
 
     sim::ResetWorld();
     sim::TheWorld().colorEngineRunning = true;
+    // The driver and the mixer answer, as the input benchmarks write to them.
+    sim::TheAcpiDevice().present = true;
+    sim::TheAcpiDevice().level = 7;
+    sim::AddSpeakersMixer(0, 65535, 30000, 2, false);
     sim::Process process;
     process.Start();
     if (!theDialog) return 1;

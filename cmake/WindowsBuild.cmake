@@ -29,35 +29,11 @@ file(GLOB SKIN_PNGS_FOR_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/[0-9]*.png
 set_source_files_properties(${CMAKE_SOURCE_DIR}/res/quellpad.rc PROPERTIES
   OBJECT_DEPENDS "${SKIN_PNGS_FOR_RC};${SKIN_FILES_FOR_RC};${CMAKE_SOURCE_DIR}/res/resource_ids.h")
 
-# Sources holding weak placeholder definitions, which a unit that defines the
-# same function replaces. The MinGW linker (binutils 2.40) leaves a weak
-# definition unresolved when nothing replaces it, so for Windows these are
-# built as ordinary definitions, linked after every other object and allowed
-# to repeat a definition: the first one met, the replacing unit's, is used.
-set(PROGRAM_OWN_SOURCES "")
-set(PROGRAM_PLACEHOLDER_SOURCES "")
-foreach(source IN LISTS PROGRAM_SOURCES)
-  file(STRINGS ${source} weak_lines REGEX "__attribute__\\(\\(weak\\)\\)")
-  if(weak_lines)
-    list(APPEND PROGRAM_PLACEHOLDER_SOURCES ${source})
-  else()
-    list(APPEND PROGRAM_OWN_SOURCES ${source})
-  endif()
-endforeach()
-
 add_executable(quellpad WIN32
-  ${PROGRAM_OWN_SOURCES}
+  ${PROGRAM_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/framework/win32_main.cpp
   ${CMAKE_SOURCE_DIR}/res/quellpad.rc)
 target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
-if(PROGRAM_PLACEHOLDER_SOURCES)
-  add_library(quellpad_placeholders STATIC ${PROGRAM_PLACEHOLDER_SOURCES})
-  target_include_directories(quellpad_placeholders PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(quellpad_placeholders PRIVATE freeimage_static)
-  target_compile_options(quellpad_placeholders PRIVATE -Dweak=__used__)
-  target_link_libraries(quellpad PRIVATE -Wl,--allow-multiple-definition
-    -Wl,--whole-archive quellpad_placeholders -Wl,--no-whole-archive)
-endif()
 target_link_libraries(quellpad PRIVATE freeimage_static
   user32 gdi32 msimg32 winmm ole32 advapi32 wtsapi32 uuid)
 

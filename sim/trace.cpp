@@ -11,6 +11,7 @@ std::mutex traceMutex;
 std::vector<TraceLine>& lines = *new std::vector<TraceLine>;
 FILE* echo = nullptr;
 bool muted = false;
+std::function<void(const TraceLine&)> listener;
 }  // namespace
 
 std::string TraceLine::Text() const {
@@ -20,13 +21,24 @@ std::string TraceLine::Text() const {
 }
 
 void Trace(const std::string& event, const std::string& details) {
-    std::lock_guard<std::mutex> lock(traceMutex);
-    if (muted) return;
-    lines.push_back(TraceLine{host::Now(), event, details});
-    if (echo) {
-        std::fprintf(echo, "%s\n", lines.back().Text().c_str());
-        std::fflush(echo);
+    std::function<void(const TraceLine&)> notify;
+    TraceLine line{host::Now(), event, details};
+    {
+        std::lock_guard<std::mutex> lock(traceMutex);
+        if (muted) return;
+        lines.push_back(line);
+        if (echo) {
+            std::fprintf(echo, "%s\n", line.Text().c_str());
+            std::fflush(echo);
+        }
+        notify = listener;
     }
+    if (notify) notify(line);
+}
+
+void SetTraceListener(std::function<void(const TraceLine&)> newListener) {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    listener = std::move(newListener);
 }
 
 std::vector<TraceLine> TraceLog() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ void ClearTrace();
 void SetTraceEcho(FILE* stream);
 // While muted nothing is recorded: a process that has ended does not act.
 void SetTraceMuted(bool muted);
+// Called with every line as it is recorded, on the thread that recorded it
+// and outside the trace's lock (empty: none). The scenario runner uses it to
+// act at moments the program does not stop at, such as each step of a fade.
+void SetTraceListener(std::function<void(const TraceLine&)> listener);
 
 // Looking things up in the trace (tests and the scenario runner).
 std::vector<TraceLine> TraceEvents(const std::string& event);

@@ -74,6 +74,12 @@ void ApplyShowState(Window* window, bool show) {
         desktop.BringToFront(window->handle);
     } else {
         if (desktop.capture == window->handle) desktop.capture = nullptr;
+        // Hiding the window with the focus activates another program's
+        // window: keys no longer reach this one.
+        if (desktop.focus == window->handle) {
+            desktop.focus = nullptr;
+            sim::Trace("focus.set", "win=null");
+        }
     }
 }
 

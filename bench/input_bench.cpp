@@ -1,0 +1,45 @@
+// What one step of the user's hands costs: a knob-drag move and a key press
+// in a button row, each beside its floor. The program is started by the
+// painting benchmarks' main().
+#include <benchmark/benchmark.h>
+
+#include "bench/measure.h"
+#include "panel/layout.h"
+#include "shell/quellpad_dlg.h"
+#include "shell/shell_globals.h"
+
+namespace {
+
+using bench::MeasureAgainstFloor;
+
+// One move of a grabbed brightness knob: the level for the new place written
+// to the driver and the slider strip redrawn. The pointer swings between two
+// places, so every move writes a new level.
+void KnobDragMove(benchmark::State& state) {
+    CQuellpadDlg& dialog = *theDialog;
+    dialog.activeItem = BrightnessKnob;
+    dialog.grabDx = 40;
+    int move = 0;
+    MeasureAgainstFloor(state, static_cast<size_t>(SliderTrackWidth) * SliderStripHeight * 4, [&] {
+        POINT point{(move++ & 1) ? 300 : 600, 40};
+        dialog.OnMouseMove(MK_LBUTTON, point);
+    });
+    dialog.activeItem = NoItem;
+}
+BENCHMARK(KnobDragMove)->Unit(benchmark::kMicrosecond);
+
+// Right and Left in turn in the resolution row: the candidate moved, the
+// commit armed or dropped, and the full repaint that follows.
+void ButtonRowKey(benchmark::State& state) {
+    CQuellpadDlg& dialog = *theDialog;
+    dialog.focusRow = RowResolution;
+    int press = 0;
+    MeasureAgainstFloor(state, static_cast<size_t>(panelWidth) * panelHeight * 4, [&] {
+        dialog.HandleNavigationKey((press++ & 1) ? VK_LEFT : VK_RIGHT);
+        dialog.OnPaint();
+    });
+    dialog.CommitPendingChoice();
+}
+BENCHMARK(ButtonRowKey)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

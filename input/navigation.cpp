@@ -1,0 +1,58 @@
+#include "input/navigation.h"
+
+namespace {
+constexpr uint32_t kVolumeSteps = 15;  // steps 0..15
+
+bool RowShown(const PanelState& state, uint32_t row) {
+    switch (row) {
+    case RowResolution: return state.resolutionRowShown != 0;
+    case RowColorMode: return state.colorRowShown != 0;
+    case RowPowerMode: return state.powerRowShown != 0;
+    default: return true;
+    }
+}
+}  // namespace
+
+uint32_t NextFocusRow(const PanelState& state, uint32_t start, Walk walk) {
+    const uint32_t last = kRowCount - 1;
+    uint32_t row = start;
+    // kRowCount steps come back to the start: the walk cannot run on.
+    for (int i = 0; i < kRowCount; ++i) {
+        if (walk == Walk::Back)
+            row = (row == 0 || row > last) ? last : row - 1;
+        else
+            row = row >= last ? 0 : row + 1;
+        if (row == start) return start;
+        if (state.rowAvailable[row] && RowShown(state, row)) return row;
+    }
+    return start;
+}
+
+uint32_t StepChoice(uint32_t choice, uint32_t choices, Walk walk) {
+    if (walk == Walk::Back) return (choice > 1 && choice <= choices) ? choice - 1 : choices;
+    return choice < choices ? choice + 1 : 1;
+}
+
+uint32_t StepCandidate(const PanelState& state, uint32_t start, uint32_t choices, int itemOffset, Walk walk) {
+    uint32_t choice = start;
+    for (uint32_t i = 0; i < choices; ++i) {
+        choice = StepChoice(choice, choices, walk);
+        if (choice == start || state.itemEnabled[static_cast<int>(choice) + itemOffset]) return choice;
+    }
+    return choice;
+}
+
+// 64-bit intermediates: a mixer may report bounds whose 32-bit products
+// would wrap; every in-range value gives what 32-bit arithmetic gives.
+uint32_t VolumeStepOf(uint32_t value, uint32_t volumeMin, uint32_t volumeMax) {
+    uint64_t range = volumeMax - volumeMin;
+    if (range == 0 || value <= volumeMin) return 0;
+    uint64_t step = static_cast<uint64_t>(value - volumeMin) * kVolumeSteps / range;
+    return step > kVolumeSteps ? kVolumeSteps : static_cast<uint32_t>(step);
+}
+
+uint32_t VolumeValueOfStep(uint32_t step, uint32_t volumeMin, uint32_t volumeMax) {
+    uint64_t range = volumeMax - volumeMin;
+    if (step > kVolumeSteps) step = kVolumeSteps;
+    return volumeMin + static_cast<uint32_t>(step * range / kVolumeSteps);
+}

@@ -1,0 +1,119 @@
+// The panel worked with a finger, a pen or a mouse: knobs are dragged, a
+// press on a track steps its slider, a button applies on release over it,
+// and a press on empty space drags the whole panel.
+#include "backends/color_engine_link.h"
+#include "backends/hotkey_acpi_device.h"
+#include "backends/power_manager_link.h"
+#include "backends/resolution.h"
+#include "input/pointer_geometry.h"
+#include "panel/layout.h"
+#include "shell/quellpad_dlg.h"
+#include "shell/shell_globals.h"
+
+namespace {
+// The row whose focus a press on an enabled item takes.
+uint32_t RowOfPressedItem(int item) {
+    if (item == BrightnessKnob) return RowBrightness;
+    if (item == VolumeKnob) return RowVolume;
+    if (item <= ColorMyProfile) return RowColorMode;
+    if (item <= Res1024x600) return RowResolution;
+    return RowPowerMode;
+}
+
+// Steps the slider of every track zone under the point whose slider is live;
+// false when the point lies in no zone.
+bool StepTrackZones(CQuellpadDlg& dialog, int x, int y) {
+    bool inZone = false;
+    for (int zone = 0; zone < kTrackZoneCount; ++zone) {
+        if (!TrackZoneHolds(dialog, zone, knobWidth, knobHeight, x, y)) continue;
+        inZone = true;
+        const TrackZone& track = kTrackZones[zone];
+        if (!dialog.itemEnabled[track.row]) continue;  // a disabled slider's track only absorbs the press
+        dialog.focusRow = static_cast<uint32_t>(track.row);
+        dialog.HandleNavigationKey(track.key);
+    }
+    return inZone;
+}
+}  // namespace
+
+void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
+    DisarmAutoHide();  // held down is not idle
+    activeItem = HitTest(*this, vistaMode, point.x, point.y);
+    if (activeItem == NoItem) {
+        if (!StepTrackZones(*this, point.x, point.y)) {
+            // Empty space works as a title bar.
+            PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+            captionDragging = 1;
+        }
+    } else {
+        int item = activeItem;
+        grabDx = point.x - itemX[item];
+        if (itemEnabled[item]) {
+            focusRow = RowOfPressedItem(item);
+            if (item == VolumeKnob) volume.Unmute();  // a muted knob would move silently
+            SetCapture(m_hWnd);
+        } else {
+            activeItem = NoItem;
+        }
+        RequestFullRepaint();
+    }
+    Default();
+}
+
+void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
+    if (activeItem == BrightnessKnob) {
+        int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);
+        itemX[BrightnessKnob] = left;
+        brightnessLevel = BrightnessLevelAtLeft(left, knobWidth);
+        uint32_t result;
+        hotkeyAcpiDevice.SetBrightness(kMethodSPLV, brightnessLevel, result);
+        RedrawBrightnessSlider();
+    } else if (activeItem == VolumeKnob) {
+        int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);
+        itemX[VolumeKnob] = left;
+        volumeValue = VolumeValueAtLeft(left, volumeMin, volumeMax, knobWidth);
+        volume.SetValue(volumeValue);
+        RedrawVolumeSlider();
+    } else if (activeItem != NoItem) {
+        RequestFullRepaint();  // a pressed button, or the keyboard's highlight
+    }
+    Default();
+}
+
+void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
+    int item = activeItem;
+    if (commitPending) {
+        // The pointer took over: a keyboard choice still waiting is dropped.
+        KillTimer(m_hWnd, TIMER_COMMIT);
+        commitPending = 0;
+    }
+    DisarmAutoHide();
+    activeItem = NoItem;
+    if (item != NoItem) {
+        // Only a release over the button pressed chooses it.
+        bool over = HitTest(*this, vistaMode, point.x, point.y) == item;
+        if (over && item >= ColorNormal && item <= ColorMyProfile) {
+            if (static_cast<uint32_t>(item - 1) != colorMode) {
+                colorMode = static_cast<uint32_t>(item - 1);
+                SendColorMode(*this);
+            }
+        } else if (over && item >= Res800x480 && item <= Res1024x600) {
+            if (static_cast<uint32_t>(item - 7) != resolutionMode) {
+                resolutionMode = static_cast<uint32_t>(item - 7);
+                ApplyResolution(*this);
+            }
+        } else if (over && item >= Power1 && item <= Power8) {
+            if (static_cast<uint32_t>(item - 10) != powerMode) {
+                powerMode = static_cast<uint32_t>(item - 10);
+                SendPowerMode(*this);
+            }
+        }
+        RequestFullRepaint();
+    }
+    ReleaseCapture();
+    ArmAutoHide();
+    Default();
+}
+
+// The second press of a quick double click: only a track steps again.
+void CQuellpadDlg::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, point.x, point.y); }

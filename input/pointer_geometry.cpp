@@ -1,0 +1,51 @@
+#include "input/pointer_geometry.h"
+
+#include "panel/layout.h"
+
+const TrackZone kTrackZones[kTrackZoneCount] = {
+    {RowBrightness, VK_LEFT},
+    {RowBrightness, VK_RIGHT},
+    {RowVolume, VK_LEFT},
+    {RowVolume, VK_RIGHT},
+};
+
+namespace {
+constexpr int32_t kTrackLast = SliderTrackLeft + SliderTrackWidth - 1;  // 740
+constexpr int32_t kLevels = 15;
+
+// Pixels of knob travel along the track (434 with the shipped knob).
+int32_t KnobTravel(int knobWidth) { return SliderTrackWidth - knobWidth; }
+}  // namespace
+
+bool TrackZoneHolds(const PanelState& state, int zone, int knobWidth, int knobHeight, int x, int y) {
+    if (zone < 0 || zone >= kTrackZoneCount) return false;
+    const TrackZone& track = kTrackZones[zone];
+    int top = track.row == RowBrightness ? BrightnessKnobTop : VolumeKnobTop;
+    if (y < top || y >= top + knobHeight) return false;
+    int knobLeft = state.itemX[track.row];  // the knob is the row's item
+    if (track.key == VK_LEFT) return SliderTrackLeft <= x && x < knobLeft;
+    return knobLeft + knobWidth < x && x <= kTrackLast;
+}
+
+int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth) {
+    int64_t left = static_cast<int64_t>(x) - grabDx;
+    int64_t rightmost = SliderTrackLeft + SliderTrackWidth - knobWidth;
+    if (left > rightmost) left = rightmost;
+    if (left < SliderTrackLeft) left = SliderTrackLeft;
+    return static_cast<int32_t>(left);
+}
+
+uint32_t BrightnessLevelAtLeft(int32_t left, int knobWidth) {
+    int32_t travel = KnobTravel(knobWidth);
+    if (travel <= 0) return 0;  // a knob as wide as the track does not travel
+    return static_cast<uint32_t>((left - SliderTrackLeft) * kLevels / travel);
+}
+
+uint32_t VolumeValueAtLeft(int32_t left, uint32_t volumeMin, uint32_t volumeMax, int knobWidth) {
+    int32_t travel = KnobTravel(knobWidth);
+    if (travel <= 0) return volumeMin;
+    // 64-bit product: wide mixer bounds would wrap on 32 bits.
+    uint64_t range = volumeMax - volumeMin;
+    uint64_t offset = static_cast<uint32_t>(left - SliderTrackLeft);
+    return volumeMin + static_cast<uint32_t>(range * offset / static_cast<uint32_t>(travel));
+}

@@ -1,0 +1,289 @@
+// Showing and hiding the panel in the simulated notebook: the fades, the
+// place of each show, the auto-hide count and the caption drag that restarts
+// it, the control codes, and the mouse hook.
+#include <cstring>
+#include <vector>
+
+#include "backends/power_manager_link.h"
+#include "platform/host/clock.h"
+#include "platform/host/desktop.h"
+#include "platform/host/input.h"
+#include "sim/registry_store.h"
+#include "sim/siblings.h"
+#include "tests/program/program_fixture.h"
+
+namespace {
+
+struct AlphaStep {
+    uint64_t time;
+    int alpha;
+};
+
+class Visibility : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        sim::TheWorld().colorEngineRunning = true;
+        sim::TheSiblings().powerManagerRunning = true;
+        sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "1");
+    }
+    void TearDown() override {
+        if (process.Started() && !process.Ended()) Quit();
+    }
+    void Toggle() { process.Post(UM_PANEL_CONTROL, 0, 0); }
+    host::Window& PanelWindow() { return *host::Desktop::Get().Find(process.Panel()); }
+    static std::vector<AlphaStep> AlphaSteps(size_t from) {
+        std::vector<AlphaStep> steps;
+        std::vector<sim::TraceLine> log = sim::TraceLog();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].event == "layered.alpha") {
+                size_t at = log[i].details.find("alpha=");
+                steps.push_back({log[i].time, std::atoi(log[i].details.c_str() + at + 6)});
+            }
+        return steps;
+    }
+    // Eleven values from `first` by `step`, 25 ms apart from `start` on.
+    static void ExpectFade(const std::vector<AlphaStep>& steps, size_t at, uint64_t start, int first, int step) {
+        ASSERT_GE(steps.size(), at + 11) << TraceText();
+        for (int i = 0; i < 11; ++i) {
+            EXPECT_EQ(steps[at + i].alpha, first + i * step) << "step " << i;
+            EXPECT_EQ(steps[at + i].time, start + 25u * i) << "step " << i;
+        }
+    }
+    // Pushes a proposal in the power row as the keyboard does.
+    void ProposePower(uint32_t choice) {
+        Panel().focusRow = RowPowerMode;
+        Panel().BeginCandidate(Panel().powerMode);
+        Panel().ProposeChoice(choice, 10, Panel().powerMode);
+    }
+};
+
+TEST_F(Visibility, FirstToggleShowsTheCentredPanelPaintedThenFadesItInAndTakesTheForeground) {
+    Start();
+    ASSERT_EQ(keepHidden, 1);
+    ASSERT_FALSE(PanelWindow().visible);
+    size_t from = sim::TraceLog().size();
+    uint64_t t0 = host::Now();
+    Toggle();
+
+    EXPECT_EQ(keepHidden, 0);
+    EXPECT_EQ(Panel().panelShown, 1);
+    EXPECT_EQ(autoHideArmed, 1);
+    std::vector<AlphaStep> steps = AlphaSteps(from);
+    ASSERT_EQ(steps.size(), 12u) << TraceText();
+    EXPECT_EQ(steps[0].alpha, 0);
+    EXPECT_EQ(steps[0].time, t0);  // no pause after the hiding alpha
+    ExpectFade(steps, 1, t0, 5, 25);
+    ExpectInOrder({{"layered.alpha", "alpha=0 "},
+                   {"window.pos", "x=124 y=96 cx=776 cy=408 z=TOPMOST flags=SHOWWINDOW"},
+                   {"window.show", "CQuellpad"},
+                   {"window.paint", "copy x=0 y=0 cx=776 cy=408"},
+                   {"layered.alpha", "alpha=5 "},
+                   {"layered.alpha", "alpha=255 "},
+                   {"input.attach", "attach=1"},
+                   {"foreground.set", "CQuellpad"},
+                   {"focus.set", "CQuellpad"},
+                   {"input.attach", "attach=0"},
+                   {"timer.set", "id=1 elapse=5000"}});
+    // The pause after the last value comes before the foreground is taken.
+    EXPECT_EQ(sim::TraceEvents("foreground.set").back().time, t0 + 275);
+    host::Window& window = PanelWindow();
+    EXPECT_TRUE(window.visible);
+    EXPECT_TRUE(window.topmost);
+    EXPECT_EQ(window.alpha, 255);
+    EXPECT_EQ(host::Desktop::Get().foreground, process.Panel());
+    EXPECT_EQ(host::Desktop::Get().focus, process.Panel());
+}
+
+TEST_F(Visibility, SecondToggleFadesOutFrom250AndHidesAfterTheLastPause) {
+    Start();
+    Toggle();
+    size_t from = sim::TraceLog().size();
+    uint64_t t0 = host::Now();
+    Toggle();
+
+    std::vector<AlphaStep> steps = AlphaSteps(from);
+    ASSERT_EQ(steps.size(), 11u) << TraceText();
+    ExpectFade(steps, 0, t0, 250, -25);
+    ExpectInOrder({{"timer.kill", "id=1"}, {"layered.alpha", "alpha=250 "}, {"window.hide", "CQuellpad"}});
+    EXPECT_EQ(sim::TraceEvents("window.hide").back().time, t0 + 275);
+    EXPECT_FALSE(PanelWindow().visible);
+    EXPECT_EQ(PanelWindow().alpha, 0);
+    EXPECT_EQ(Panel().panelShown, 0);
+    EXPECT_EQ(autoHideArmed, 0);
+    EXPECT_EQ(panelLeft, 124);
+    EXPECT_EQ(panelTop, 96);
+}
+
+TEST_F(Visibility, AutoHideFiresFiveSecondsAfterTheShowWithoutCommittingAPendingChoice) {
+    Start();
+    Toggle();
+    uint64_t shown = host::Now();  // the count starts once the fade is over
+    size_t fadeOut = sim::TraceEvents("layered.alpha").size();
+    process.Advance(3500);
+    ProposePower(3);  // due at shown + 5500, after the auto-hide
+    ASSERT_EQ(Panel().commitPending, 1);
+    process.Advance(1499);
+    EXPECT_TRUE(PanelWindow().visible);
+    EXPECT_EQ(sim::TraceCount("layered.alpha", "alpha=250 "), 0);
+
+    process.Advance(1);
+    ASSERT_EQ(sim::TraceEvents("layered.alpha").size(), fadeOut + 11) << TraceText();
+    EXPECT_EQ(sim::TraceEvents("layered.alpha")[fadeOut].time, shown + 5000);
+    EXPECT_FALSE(PanelWindow().visible);
+    EXPECT_EQ(Panel().panelShown, 0);
+    EXPECT_EQ(autoHideArmed, 0);
+    // Hidden by the count: the candidate still waits for its own timer.
+    EXPECT_EQ(Panel().commitPending, 1);
+    EXPECT_TRUE(sim::TheSiblings().powerCommands.empty());
+}
+
+TEST_F(Visibility, ToggleWithAChoicePendingAppliesItBeforeTheFadeOut) {
+    Start();
+    Toggle();
+    ProposePower(3);
+    Toggle();
+    std::string command = "to=OHMBERRY msg=0x0111 wParam=" + sim::Hex(XpPowerCommand(3), 8);
+    ExpectInOrder({{"timer.kill", "id=2"},
+                   {"post", command.c_str()},
+                   {"timer.kill", "id=1"},
+                   {"layered.alpha", "alpha=250 "}});
+    EXPECT_EQ(Panel().powerMode, 3u);
+    EXPECT_EQ(Panel().commitPending, 0);
+    EXPECT_EQ(Panel().activeItem, -1);
+    process.Advance(3000);
+    EXPECT_EQ(sim::TheSiblings().powerCommands.size(), 1u);
+}
+
+// The pointer handler starts a caption drag by stopping the count and posting
+// the panel WM_NCLBUTTONDOWN; the system's move loop then follows the
+// pointer, and the hook turns the release into the end of the drag.
+TEST_F(Visibility, CaptionDragMovesThePanelRestartsTheCountAndPlacesTheNextShow) {
+    Start();
+    Toggle();
+    process.Advance(4000);
+    POINT press{124 + 400, 96 + 200};
+    host::QueueMouseButton(true, press);
+    process.RunUntilIdle();
+    Panel().DisarmAutoHide();
+    captionDragging = 1;
+    host::PostToProgram(process.Panel(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(press.x, press.y));
+    host::QueueMouseMove(POINT{press.x - 60, press.y + 20});
+    process.RunUntilIdle();
+    EXPECT_EQ(PanelWindow().x, 64);
+    EXPECT_EQ(PanelWindow().y, 116);
+
+    // Held far longer than the count: the panel stays.
+    process.Advance(6000);
+    EXPECT_TRUE(PanelWindow().visible);
+    EXPECT_EQ(autoHideArmed, 0);
+
+    host::QueueMouseButton(false, POINT{press.x - 100, press.y + 50});
+    process.RunUntilIdle();
+    uint64_t dropped = host::Now();
+    EXPECT_EQ(PanelWindow().x, 24);
+    EXPECT_EQ(PanelWindow().y, 146);
+    EXPECT_EQ(captionDragging, 0);
+    EXPECT_EQ(autoHideArmed, 1);
+    ExpectInOrder({{"move.end", "x=24 y=146"}, {"timer.set", "id=1 elapse=5000"}});
+
+    process.Advance(4999);
+    EXPECT_TRUE(PanelWindow().visible);
+    process.Advance(1);
+    EXPECT_EQ(sim::TraceEvents("layered.alpha").back().time, dropped + 5000 + 250);
+    EXPECT_FALSE(PanelWindow().visible);
+    EXPECT_EQ(panelLeft, 24);
+    EXPECT_EQ(panelTop, 146);
+
+    Toggle();
+    EXPECT_GE(sim::TraceFind("window.pos", "x=24 y=146 cx=776 cy=408 z=TOPMOST"), 0) << TraceText();
+    EXPECT_EQ(PanelWindow().x, 24);
+}
+
+TEST_F(Visibility, MouseHookFollowsOnlyTheCaptionDragOfThePanel) {
+    Start();
+    HWND panel = process.Panel();
+    HWND other = host::Desktop::Get().FindByClassAndTitle("Progman", "Program Manager")->handle;
+    const struct {
+        int code;
+        UINT message;
+        bool onPanel;
+        UINT hitTest;
+        int before, after;
+        bool posts;
+    } cases[] = {
+        {HC_ACTION, WM_NCLBUTTONDOWN, true, HTCAPTION, 0, 1, false},
+        {HC_ACTION, WM_NCLBUTTONDOWN, true, HTCLIENT, 0, 0, false},
+        {HC_ACTION, WM_NCLBUTTONDOWN, false, HTCAPTION, 0, 0, false},
+        {HC_ACTION, WM_NCLBUTTONUP, false, HTCAPTION, 1, 0, false},
+        {HC_ACTION, WM_LBUTTONUP, true, HTCLIENT, 0, 0, false},
+        {HC_ACTION, WM_LBUTTONUP, false, HTCLIENT, 1, 1, false},
+        {HC_ACTION, WM_MOUSEMOVE, true, HTCLIENT, 1, 1, false},
+        {HC_ACTION, WM_LBUTTONUP, true, HTCLIENT, 1, 0, true},
+        {3 /* HC_NOREMOVE */, WM_LBUTTONUP, true, HTCLIENT, 1, 1, false},
+        {3, WM_NCLBUTTONUP, true, HTCAPTION, 1, 1, false},
+    };
+    host::Desktop& desktop = host::Desktop::Get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "code " << c.code << " message " << c.message << " panel " << c.onPanel);
+        captionDragging = c.before;
+        MOUSEHOOKSTRUCT record{};
+        record.pt = POINT{300, 200};
+        record.hwnd = c.onPanel ? panel : other;
+        record.wHitTestCode = c.hitTest;
+        CQuellpadDlg::MouseHookProc(c.code, c.message, reinterpret_cast<LPARAM>(&record));
+        EXPECT_EQ(captionDragging, c.after);
+        ASSERT_EQ(desktop.posted.size(), c.posts ? 1u : 0u);
+        if (c.posts) {
+            const MSG& posted = desktop.posted.front();
+            EXPECT_EQ(posted.hwnd, panel);
+            EXPECT_EQ(posted.message, static_cast<UINT>(WM_NCLBUTTONUP));
+            EXPECT_EQ(posted.wParam, static_cast<WPARAM>(HTCAPTION));
+            EXPECT_EQ(posted.lParam, MAKELPARAM(300, 200));
+            desktop.posted.clear();
+        }
+    }
+}
+
+TEST_F(Visibility, ControlCodesOtherThanTheToggleNeverShowThePanel) {
+    Start();
+    process.Post(UM_PANEL_CONTROL, 1, 0);
+    process.Post(UM_PANEL_CONTROL, 2, 0);
+    EXPECT_EQ(keepHidden, 1);
+    EXPECT_EQ(Panel().panelShown, 0);
+    EXPECT_FALSE(PanelWindow().visible);
+    EXPECT_EQ(sim::TraceCount("window.show"), 0);
+    EXPECT_EQ(sim::TraceCount("timer.set"), 0);
+
+    // Unknown codes, and a timer the panel does not own: nothing at all.
+    size_t before = sim::TraceLog().size();
+    for (WPARAM code : {WPARAM(3), WPARAM(4), WPARAM(0x49A), ~WPARAM(0)}) process.Post(UM_PANEL_CONTROL, code, 0);
+    process.Post(WM_TIMER, 7, 0);
+    EXPECT_EQ(sim::TraceLog().size(), before) << TraceText();
+    EXPECT_EQ(keepHidden, 1);
+
+    // Shown, codes 1 and 2 leave the toggle state and the count alone.
+    Toggle();
+    before = sim::TraceLog().size();
+    process.Post(UM_PANEL_CONTROL, 1, 0);
+    process.Post(UM_PANEL_CONTROL, 2, 0);
+    EXPECT_EQ(Panel().panelShown, 1);
+    EXPECT_EQ(autoHideArmed, 1);
+    EXPECT_EQ(sim::TraceFind("timer.", "", static_cast<int>(before)), -1) << TraceText();
+}
+
+TEST_F(Visibility, WithoutLayeredWindowsThereIsNoAlphaCallAndNoPause) {
+    sim::TheWorld().layeredAvailable = false;
+    Start();
+    ASSERT_EQ(Panel().fadeEnabled, 0);
+    uint64_t t0 = host::Now();
+    Toggle();
+    EXPECT_TRUE(PanelWindow().visible);
+    EXPECT_EQ(host::Now(), t0);
+    Toggle();
+    EXPECT_FALSE(PanelWindow().visible);
+    EXPECT_EQ(host::Now(), t0);
+    EXPECT_EQ(sim::TraceCount("layered.alpha"), 0);
+}
+
+}  // namespace

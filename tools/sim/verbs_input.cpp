@@ -1,0 +1,170 @@
+// The user's hands: keys and the left button, in client coordinates of the
+// panel (turned into screen coordinates with the panel's position at the
+// moment of the event). Each event runs the program until it is idle.
+#include <cstdint>
+#include <string>
+
+#include "platform/host/desktop.h"
+#include "platform/host/input.h"
+#include "sim/trace.h"
+#include "tools/sim/scenario.h"
+
+namespace {
+
+bool KeyCode(const std::string& word, UINT* code) {
+    static const struct {
+        const char* name;
+        UINT code;
+    } names[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},     {"right", VK_RIGHT},
+                 {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},  {"home", VK_HOME},     {"end", VK_END},
+                 {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"tab", VK_TAB},       {"space", VK_SPACE}};
+    for (const auto& name : names)
+        if (word == name.name) {
+            *code = name.code;
+            return true;
+        }
+    int64_t number;
+    if (!ParseInt(word, &number) || number < 0 || number > 255) return false;
+    *code = static_cast<UINT>(number);
+    return true;
+}
+
+std::string CheckKey(const ScenarioLine& line) {
+    UINT code;
+    if (line.words.size() != 2) return "wrong number of words";
+    if (!KeyCode(line.words[1], &code)) return "a key name or a code 0..255";
+    return "";
+}
+
+// Coordinates any 32-bit value; how far they reach is the platform's business.
+std::string CheckPoints(const ScenarioLine& line, size_t minimum, size_t maximum) {
+    if (line.words.size() < minimum + 1 || line.words.size() > maximum + 1) return "wrong number of words";
+    int64_t value;
+    for (size_t i = 1; i < line.words.size(); ++i)
+        if (!ParseInt(line.words[i], &value) || value < INT32_MIN || value > INT32_MAX)
+            return "a 32-bit number, not '" + line.words[i] + "'";
+    return "";
+}
+
+int32_t Coordinate(const ScenarioLine& line, size_t i) {
+    int64_t value = 0;
+    ParseInt(line.words[i], &value);
+    return static_cast<int32_t>(value);
+}
+
+// Keys held down: a second keydown of a held key is an auto-repeat.
+bool held[256];
+
+void Key(ScenarioRun& run, UINT code, bool down) {
+    bool repeat = down && held[code];
+    held[code] = down;
+    sim::Trace(down ? "input.keydown" : "input.keyup", "key=" + sim::Hex(code, 2) + (repeat ? " repeat" : ""));
+    host::QueueKey(code, down, repeat);
+    run.process.RunUntilIdle();
+}
+
+POINT ToScreen(ScenarioRun& run, int32_t x, int32_t y) {
+    host::Desktop& desktop = host::Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    host::Window* panel = desktop.Find(run.process.Panel());
+    int64_t left = panel ? panel->x : 0, top = panel ? panel->y : 0;
+    return POINT{static_cast<LONG>(left + x), static_cast<LONG>(top + y)};
+}
+
+enum class Pointer { Move, Press, Release };
+
+void PointerEvent(ScenarioRun& run, Pointer kind, int32_t x, int32_t y) {
+    POINT screen = ToScreen(run, x, y);
+    const char* event = kind == Pointer::Move ? "input.move" : kind == Pointer::Press ? "input.press" : "input.release";
+    sim::Trace(event, "x=" + std::to_string(x) + " y=" + std::to_string(y) + " screen=" + std::to_string(screen.x) +
+                          "," + std::to_string(screen.y));
+    if (kind == Pointer::Move)
+        host::QueueMouseMove(screen);
+    else
+        host::QueueMouseButton(kind == Pointer::Press, screen);
+    run.process.RunUntilIdle();
+}
+
+using Body = void (*)(ScenarioRun&, const ScenarioLine&);
+
+// An event verb that needs the running program.
+Verb InputVerb(const char* name, const char* usage, std::function<std::string(const ScenarioLine&)> check, Body body) {
+    return Verb{name, VerbKind::Event, usage, std::move(check),
+                [body](ScenarioRun& run, const ScenarioLine& line) -> std::string {
+                    std::string error = run.RequireRunning();
+                    if (!error.empty()) return error;
+                    body(run, line);
+                    return "";
+                }};
+}
+
+UINT KeyOf(const ScenarioLine& line) {
+    UINT code = 0;
+    KeyCode(line.words[1], &code);
+    return code;
+}
+
+const VerbRegistration key(InputVerb("key", "key NAME|CODE", CheckKey, [](ScenarioRun& run, const ScenarioLine& line) {
+    Key(run, KeyOf(line), true);
+    Key(run, KeyOf(line), false);
+}));
+const VerbRegistration keydown(InputVerb("keydown", "keydown NAME|CODE", CheckKey,
+                                         [](ScenarioRun& run, const ScenarioLine& line) { Key(run, KeyOf(line), true); }));
+const VerbRegistration keyup(InputVerb("keyup", "keyup NAME|CODE", CheckKey,
+                                       [](ScenarioRun& run, const ScenarioLine& line) { Key(run, KeyOf(line), false); }));
+
+auto CheckPoint = [](const ScenarioLine& line) { return CheckPoints(line, 2, 2); };
+
+const VerbRegistration press(InputVerb("press", "press X Y", CheckPoint, [](ScenarioRun& run, const ScenarioLine& line) {
+    PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
+}));
+const VerbRegistration move(InputVerb("move", "move X Y", CheckPoint, [](ScenarioRun& run, const ScenarioLine& line) {
+    PointerEvent(run, Pointer::Move, Coordinate(line, 1), Coordinate(line, 2));
+}));
+const VerbRegistration release(InputVerb("release", "release X Y", CheckPoint,
+                                         [](ScenarioRun& run, const ScenarioLine& line) {
+                                             PointerEvent(run, Pointer::Release, Coordinate(line, 1), Coordinate(line, 2));
+                                         }));
+const VerbRegistration click(InputVerb("click", "click X Y", CheckPoint, [](ScenarioRun& run, const ScenarioLine& line) {
+    PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
+    PointerEvent(run, Pointer::Release, Coordinate(line, 1), Coordinate(line, 2));
+}));
+// Two clicks at once: the platform makes the second press a double click.
+const VerbRegistration dblclick(InputVerb("dblclick", "dblclick X Y", CheckPoint,
+                                          [](ScenarioRun& run, const ScenarioLine& line) {
+                                              for (int i = 0; i < 2; ++i) {
+                                                  PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
+                                                  PointerEvent(run, Pointer::Release, Coordinate(line, 1), Coordinate(line, 2));
+                                              }
+                                          }));
+
+// Press at the first point, STEPS moves (8 unless given) evenly to the
+// second, release there. The points are client points of the panel where it
+// stood at the press: a panel dragged by its caption moves under the pointer.
+const VerbRegistration drag(InputVerb(
+    "drag", "drag X1 Y1 X2 Y2 [STEPS]",
+    [](const ScenarioLine& line) -> std::string {
+        std::string error = CheckPoints(line, 4, 5);
+        if (!error.empty()) return error;
+        if (line.words.size() == 6 && (Coordinate(line, 5) < 1 || Coordinate(line, 5) > 10000))
+            return "STEPS from 1 to 10000";
+        return "";
+    },
+    [](ScenarioRun& run, const ScenarioLine& line) {
+        int64_t x1 = Coordinate(line, 1), y1 = Coordinate(line, 2), x2 = Coordinate(line, 3), y2 = Coordinate(line, 4);
+        int64_t steps = line.words.size() == 6 ? Coordinate(line, 5) : 8;
+        POINT origin = ToScreen(run, 0, 0);
+        auto client = [&](int64_t step, int64_t from, int64_t to) { return from + (to - from) * step / steps; };
+        PointerEvent(run, Pointer::Press, static_cast<int32_t>(x1), static_cast<int32_t>(y1));
+        for (int64_t step = 1; step <= steps; ++step) {
+            // Screen points fixed at the press, whatever the panel does meanwhile.
+            POINT now = ToScreen(run, 0, 0);
+            PointerEvent(run, Pointer::Move, static_cast<int32_t>(client(step, x1, x2) + origin.x - now.x),
+                         static_cast<int32_t>(client(step, y1, y2) + origin.y - now.y));
+        }
+        POINT now = ToScreen(run, 0, 0);
+        PointerEvent(run, Pointer::Release, static_cast<int32_t>(x2 + origin.x - now.x),
+                     static_cast<int32_t>(y2 + origin.y - now.y));
+    }));
+
+}  // namespace
