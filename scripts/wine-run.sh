@@ -242,28 +242,36 @@ fi
 
 # ---- keyboard --------------------------------------------------------------------
 
-# The focus starts on the volume row (at full volume); Left steps it down,
-# Down moves the focus past the rows without back-end to the power modes,
-# Right proposes the next mode, which the panel sends to the power manager.
-picture_changed() { panel_shot "$tmp/after-left.png" && ! same_picture "$tmp/after-left.png" "$out/wine-panel.png"; }
+# The focus starts on the volume row. Wine's endpoint volume only pretends
+# (it reads full volume whatever was written), so Left and Right there show
+# nothing; the focus moves and the power modes are what Wine can show. Down
+# walks past the rows without back-end to the power modes, Up comes back to
+# the picture first shown, and Right proposes the next mode, which the panel
+# sends to the power manager when the choice is committed.
+after_key() { panel_shot "$tmp/key.png" && ! same_picture "$tmp/key.png" "$out/wine-panel.png"; }
+back_to_first() { panel_shot "$tmp/key.png" && same_picture "$tmp/key.png" "$out/wine-panel.png"; }
 power_command_sent() { grep -q "^command 0x$1 " "$tmp/stub/ohmberry-stub.log" 2>/dev/null; }
+key() { timeout 5 xdotool key "$@"; }
 
+# Keys go to the X window with the input focus; Wine leaves it where it is.
 timeout 5 xdotool windowfocus "$panel" 2>/dev/null
-timeout 5 xdotool key Left
-if wait_until 3 picture_changed; then
-    pass "Left lowers the volume (the knob moved)"
-    cp "$tmp/after-left.png" "$out/wine-after-left.png"
-    timeout 5 xdotool key Down Right
+key Down
+if wait_until 3 after_key; then
+    cp "$tmp/key.png" "$out/wine-after-down.png"
+    pass "Down moves the focus (to the power modes)"
+    key Up
+    if wait_until 3 back_to_first; then pass "Up brings the focus back to the volume row"; else fail "after Up the panel differs from its first picture"; fi
+    key Down Right
     # Vista's command for the second mode: 2338 with the mode in the high word.
     if wait_until 10 power_command_sent 00020922; then
-        pass "Down then Right chose Entertainment: the power manager got its command"
+        pass "Down and Right chose Entertainment: the power manager got its command"
     else
-        fail "Down then Right: the power manager got no Entertainment command"
+        fail "Down and Right: the power manager got no Entertainment command"
     fi
     step="$(reg_value 'HKCU\Software\TORQUA' CurrentStep)"
     if [ "$step" = 3 ]; then pass "the power manager stored step 3"; else fail "the power manager stored step '$step'"; fi
 else
-    skip "arrow keys change nothing on the panel: keyboard input not handled yet"
+    skip "Down changes nothing on the panel: keyboard input not handled yet"
 fi
 
 # Idle for 5 s, the panel hides on its own.
