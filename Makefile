@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test test-host test-sanitize bootstrap bench clean golden skin win win-i686 win-x86_64 freeimage-win
+.PHONY: all build run test test-host test-sanitize test-wine bootstrap bench clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl
 
 all: build
 
@@ -21,7 +21,7 @@ build: $(BUILD)/build.ninja
 run: bootstrap build
 	$(BUILD)/quellpad-sim --out out scenarios/demo.qps
 
-test: bootstrap test-host test-sanitize
+test: bootstrap test-host test-wine test-sanitize
 
 test-host: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -31,6 +31,21 @@ test-sanitize:
 	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUELLPAD_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The real 64-bit program under Wine on a virtual X display
+# (scripts/wine-run.sh); skipped, and said so, where the script finds no
+# wine64, Xvfb or the tools it drives them with (status 77).
+test-wine: win-x86_64
+	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
+
+# The real 64-bit program under Wine on your own display, with the hot-key
+# stand-in (Ctrl+Alt+Q); `make run-wine-ctl VERB=toggle|quit` talks to it.
+run-wine: win-x86_64
+	bash scripts/run-wine.sh build-win-x86_64
+
+VERB ?= toggle
+run-wine-ctl:
+	bash scripts/run-wine.sh build-win-x86_64 -- $(VERB)
 
 # Speed and memory, measured in an optimised build of its own; not part of `make test`.
 bench:

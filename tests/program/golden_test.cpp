@@ -15,6 +15,7 @@
 #include "panel/layout.h"
 #include "platform/host/screen.h"
 #include "sim/acpi_device.h"
+#include "sim/audio_endpoints.h"
 #include "sim/display.h"
 #include "sim/power.h"
 #include "sim/registry_store.h"
@@ -151,6 +152,30 @@ TEST_F(Golden, XpChosenFocusedBesideHighlightedActiveItem) {
     panel.focusRow = RowColorMode;
     panel.activeItem = ColorTheater;
     Compare("xp_chosen_focused_beside_highlighted");
+}
+
+// Vista with nothing of the notebook but one speakers endpoint at full
+// volume and the power manager, on its balanced scheme: what the start-up
+// probes find under Wine with a silent sound device and the power manager's
+// stand-in (scripts/wine-run.sh compares its screenshot with this image).
+// The volume row has the focus; without the display service the resolution
+// buttons are disabled.
+TEST_F(Golden, VistaVolumeAndPowerManagerOnly) {
+    sim::AudioEndpoint speakers;
+    speakers.scalar = 1.0f;
+    sim::TheAudioEndpoints().endpoints = {speakers};
+    sim::TheSiblings().powerManagerRunning = true;
+    sim::SetDisplayMode(1024, 600, 32, 60);
+    StartOn(true, false);
+    CQuellpadDlg& panel = Panel();
+    EXPECT_EQ(panel.rowAvailable[RowBrightness], 0);
+    EXPECT_EQ(panel.rowAvailable[RowVolume], 1);
+    EXPECT_EQ(panel.rowAvailable[RowResolution], 0);
+    EXPECT_EQ(panel.rowAvailable[RowPowerMode], 1);
+    EXPECT_EQ(panel.focusRow, static_cast<uint32_t>(RowVolume));
+    EXPECT_EQ(panel.resolutionMode, 3u);
+    EXPECT_EQ(panel.powerMode, 1u);
+    Compare("vista_volume_and_power_manager");
 }
 
 }  // namespace
