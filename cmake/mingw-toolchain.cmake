@@ -1,0 +1,15 @@
+# Cross build for Windows with Debian's MinGW-w64 compilers (win32 threads:
+# the program needs no POSIX thread layer). The toolchain file of each
+# architecture sets CMAKE_SYSTEM_PROCESSOR and includes this one.
+set(CMAKE_SYSTEM_NAME Windows)
+set(QUELLPAD_MINGW_TRIPLET ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${QUELLPAD_MINGW_TRIPLET}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${QUELLPAD_MINGW_TRIPLET}-g++-win32)
+set(CMAKE_RC_COMPILER ${QUELLPAD_MINGW_TRIPLET}-windres)
+set(CMAKE_AR ${QUELLPAD_MINGW_TRIPLET}-ar CACHE FILEPATH "")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QUELLPAD_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
