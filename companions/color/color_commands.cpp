@@ -38,7 +38,7 @@ int PresetOfWord(const char* word) {
 }  // namespace
 
 const char kEngineUsage[] =
-    "usage: quellpad-color [--log FILE]            stay resident, apply the stored preset\n"
+    "usage: quellpad-color [--log FILE]            stay resident (a second start exits 1), apply the stored preset\n"
     "       quellpad-color PRESET                  the running engine applies PRESET:\n"
     "                                              1..6 or normal, gamma, vivid, theater, soft, myprofile\n"
     "       quellpad-color quit                    end the running engine\n";
@@ -76,7 +76,8 @@ EngineCommandLine ParseEngineCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
         if (std::strcmp(word, "--log") == 0) {
-            if (i + 1 >= argc) {
+            // An empty name would make the log land nowhere the user asked for.
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 line.action = EngineAction::Usage;
                 line.error = "--log needs a file";
                 return line;

@@ -10,12 +10,13 @@
 #include "backends/color_engine_protocol.h"
 #include "companions/color/color_commands.h"
 #include "companions/color/color_presets.h"
+#include "companions/common/single_instance.h"
 #include "platform/win32.h"
 #include "shell/panel_messages.h"
 
 namespace {
 
-const char kMutexName[] = "VORNEX_QUELLPAD_COLOR";
+const char kMutexName[] = "QUELLPAD_COLOR_ENGINE";
 const char kProfileKey[] = COLOR_MODE_KEY "\\MyProfile";
 // Long enough for a busy engine, short enough for a script.
 const UINT kForwardTimeoutMs = 5000;
@@ -186,11 +187,10 @@ LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 int Run() {
-    // Held for the life of the process; a second engine leaves at once.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
-    if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) {
-        Log("another colour engine runs: this one ends");
-        return 0;
+    // A second engine leaves at once and changes nothing.
+    if (!ClaimSingleInstance(kMutexName)) {
+        std::fprintf(stderr, "quellpad-color: already running\n");
+        return 1;
     }
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA engineClass{};
@@ -209,13 +209,7 @@ int Run() {
     if (int preset = StoredPreset()) ApplyPreset(preset, "stored");
     else Log("no preset stored: the display keeps its ramp");
 
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    CloseHandle(mutex);
-    return 0;
+    return RunMessageLoop();
 }
 
 HWND FindEngine() { return FindWindowA(COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_WINDOW_TITLE); }
@@ -231,14 +225,8 @@ int main(int argc, char** argv) {
         return 2;
     case EngineAction::Run:
         return Run();
-    case EngineAction::Quit: {
-        HWND engine = FindEngine();
-        if (!engine || !PostMessageA(engine, WM_CLOSE, 0, 0)) {
-            std::fprintf(stderr, "quellpad-color: no colour engine running\n");
-            return 1;
-        }
-        return 0;
-    }
+    case EngineAction::Quit:
+        return QuitRunningCompanion(COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_WINDOW_TITLE, "quellpad-color");
     case EngineAction::Select: {
         HWND engine = FindEngine();
         if (!engine) {
@@ -247,10 +235,13 @@ int main(int argc, char** argv) {
         }
         DWORD_PTR applied = 0;
         WPARAM command = EngineCommandFor(EngineRequest::SelectPresetElsewhere, line.preset);
-        if (!SendMessageTimeoutA(engine, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kForwardTimeoutMs, &applied) ||
-            applied != 1) {
-            std::fprintf(stderr, "quellpad-color: preset %d (%s) not applied: the display refused it\n", line.preset,
-                         PresetName(line.preset));
+        if (!SendMessageTimeoutA(engine, WM_COMMAND, command, 0, SMTO_ABORTIFHUNG, kForwardTimeoutMs, &applied)) {
+            std::fprintf(stderr, "quellpad-color: the colour engine did not answer\n");
+            return 1;
+        }
+        if (applied != 1) {
+            std::fprintf(stderr, "quellpad-color: preset %d (%s) not applied: the display refused it (see the log)\n",
+                         line.preset, PresetName(line.preset));
             return 1;
         }
         return 0;

@@ -173,6 +173,7 @@ TEST(ColorEngineCommands, CommandLines) {
         {{"frobnicate"}, EngineAction::Usage, 0, nullptr},
         {{"soft", "vivid"}, EngineAction::Usage, 0, nullptr},
         {{"--log"}, EngineAction::Usage, 0, nullptr},
+        {{"--log", ""}, EngineAction::Usage, 0, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"quellpad-color"};
