@@ -32,11 +32,13 @@ test-sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# The real 64-bit program under Wine on a virtual X display
-# (scripts/wine-run.sh); skipped, and said so, where the script finds no
-# wine64, Xvfb or the tools it drives them with (status 77).
+# The real 64-bit program under Wine on a virtual X display, as on Vista
+# (scripts/wine-run.sh) and as on XP beside the colour engine
+# (scripts/wine-run-xp.sh); each skipped, and said so, where the script finds
+# no wine64, X server or the tools it drives them with (status 77).
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
 
 # The real 64-bit program under Wine on your own display, with the hot-key
 # stand-in (Ctrl+Alt+Q); `make run-wine-ctl VERB=toggle|quit` talks to it.

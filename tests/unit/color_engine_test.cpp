@@ -3,7 +3,9 @@
 // engine makes of the commands and command lines it gets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "backends/color_engine_link.h"
 #include "companions/color/color_commands.h"
@@ -62,6 +64,13 @@ TEST(ColorPresets, EveryRampRisesAndStaysNearTheIdentity) {
     }
 }
 
+TEST(ColorPresets, BlackStaysBlackInEveryPreset) {
+    for (int preset = 1; preset <= kPresetCount; ++preset) {
+        GammaRamp ramp = RampOf(preset);
+        EXPECT_EQ(ramp.red[0] + ramp.green[0] + ramp.blue[0], 0) << preset;
+    }
+}
+
 TEST(ColorPresets, EachPresetDoesWhatItsNameSays) {
     GammaRamp normal = RampOf(1), gamma = RampOf(2), vivid = RampOf(3), theater = RampOf(4), soft = RampOf(5);
     EXPECT_GT(gamma.green[64], normal.green[64]);    // lighter shadows
@@ -69,8 +78,8 @@ TEST(ColorPresets, EachPresetDoesWhatItsNameSays) {
     EXPECT_EQ(vivid.green[255], 65535);              // full whites
     EXPECT_LT(theater.green[128], normal.green[128]);  // darker midtones,
     EXPECT_GT(theater.red[255], theater.blue[255]);    // warmer whites
-    EXPECT_GT(soft.green[0], normal.green[0]);       // greyer blacks,
-    EXPECT_LT(soft.green[255], normal.green[255]);   // dimmer whites
+    EXPECT_LT(soft.green[255], normal.green[255]);   // dimmer,
+    EXPECT_GT(soft.red[255], soft.blue[255]);        // warmer whites
     EXPECT_STREQ(PresetName(1), "Normal");
     EXPECT_STREQ(PresetName(6), "My Profile");
     EXPECT_EQ(PresetName(0), nullptr);
@@ -182,9 +191,14 @@ TEST(ColorEngineCommands, CommandLines) {
         for (const char* word : c.words) shown += std::string(word) + " ";
         EngineCommandLine line = ParseEngineCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(line.action, c.action) << shown;
-        if (c.action == EngineAction::Usage) EXPECT_NE(line.error, nullptr) << shown;
-        else EXPECT_EQ(line.preset, c.preset) << shown;
-        if (c.log) EXPECT_STREQ(line.logPath, c.log) << shown;
+        if (c.action == EngineAction::Usage) {
+            EXPECT_NE(line.error, nullptr) << shown;
+        } else {
+            EXPECT_EQ(line.preset, c.preset) << shown;
+        }
+        if (c.log) {
+            EXPECT_STREQ(line.logPath, c.log) << shown;
+        }
     }
 }
 
