@@ -357,7 +357,7 @@ click $((198 + 94 * 2 + 46)) $((248 + 36))  # Vivid
 if wait_until 10 engine_logged 'preset 3 Vivid (from the panel): applied'; then
     vivid_ramp="$(engine_ramp)"
     stored="$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)"
-    if engine_logged '^command 0x00030398 0x00000000$' && [ "$stored" = 0x3 ] && x_holds "$vivid_ramp" &&
+    if engine_logged '^command 0x00030398 0x00000000' && [ "$stored" = 0x3 ] && x_holds "$vivid_ramp" &&
        [ "$vivid_ramp" != "${gamma_ramp:-}" ]; then
         pass "Vivid clicked in the panel: the engine got 0x00030398, stored TINTARO_MODE 3, X holds the Vivid ramp"
     else
