@@ -226,6 +226,21 @@ keep_shown() {
     timeout 5 xdotool windowfocus "$panel" key shift 2>/dev/null
     if ! shown; then ctl toggle; wait_until 10 shown && wait_until 5 opaque; fi
 }
+# Runs COMMAND... with the panel kept shown (a key each second) and without
+# showing it anew, so that what it shows afterwards comes from the panel's
+# own reaction; COMMAND's status.
+while_shown() {
+    keep_shown
+    "$@" &
+    local command=$!
+    while kill -0 "$command" 2>/dev/null; do
+        timeout 5 xdotool windowfocus "$panel" key shift 2>/dev/null
+        sleep 1
+    done
+    wait "$command"
+}
+# The picture is NAME while the panel is kept shown.
+kept_showing() { timeout 5 xdotool key shift 2>/dev/null; shows_golden "$1"; }
 
 engine_log="$tmp/color.log"
 engine_logged() { grep -q "$1" "$engine_log" 2>/dev/null; }
@@ -301,8 +316,7 @@ fi
 
 # ---- a preset from the engine's own command: the shown panel follows ---------
 
-keep_shown
-if color soft && engine_logged 'preset 5 Soft (from the command line): applied'; then
+if while_shown color soft && engine_logged 'preset 5 Soft (from the command line): applied'; then
     soft_ramp="$(engine_ramp)"
     stored="$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)"
     if [ "$stored" = 0x5 ] && x_holds "$soft_ramp"; then
@@ -310,7 +324,7 @@ if color soft && engine_logged 'preset 5 Soft (from the command line): applied';
     else
         fail "after quellpad-color soft: TINTARO_MODE '$stored', X holds '$(x_ramp)' for '$soft_ramp'"
     fi
-    if wait_until 5 shows_golden xp_under_wine_soft_from_engine; then
+    if shown && wait_until 5 kept_showing xp_under_wine_soft_from_engine; then
         pass "the shown panel highlights Soft (matches xp_under_wine_soft_from_engine.png)"
     else
         cp "$tmp/shot.png" "$out/wine-xp-soft.png"
@@ -339,12 +353,11 @@ done
 # refuses. The engine says so, keeps Soft stored and applied, and has the
 # panel read the preset again, so it goes on showing Soft.
 reg_add 'HKCU\Software\ZEL0100\MyProfile' /v Contrast /t REG_DWORD /d 60
-keep_shown
-color myprofile
+while_shown color myprofile
 status=$?
 if [ $status -eq 1 ] && engine_logged 'preset 6 My Profile (from the command line): the display refused the ramp' &&
    [ "$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)" = 0x5 ] && x_holds "$soft_ramp" &&
-   wait_until 5 shows_golden xp_under_wine_soft_from_engine; then
+   shown && wait_until 5 kept_showing xp_under_wine_soft_from_engine; then
     pass "a My Profile the display refuses: exit 1, said in the log, Soft stays stored, applied and shown"
 else
     fail "a refused My Profile: exit $status, TINTARO_MODE '$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)', X '$(x_ramp)': $(tail -n 1 "$engine_log")"
@@ -422,7 +435,7 @@ ctl toggle
 wait_until 10 hidden
 keep_shown
 click $((power_x[2] + 69)) $((power_y[2] + 18))  # Game
-if wait_until 10 step_is 3 && wait_until 5 shows_golden xp_under_wine_after_clicks; then
+if wait_until 10 step_is 3 && wait_until 5 kept_showing xp_under_wine_after_clicks; then
     pass "Game clicked after Battery Saving: step 3 stored; the panel shows Vivid and Game chosen (xp_under_wine_after_clicks.png)"
 else
     cp "$tmp/shot.png" "$out/wine-xp-after-clicks.png" 2>/dev/null
