@@ -279,6 +279,26 @@ TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColourRow) {
     EXPECT_EQ(Panel().powerMode, 4u);
 }
 
+// On Vista the colour row is not drawn: even with the colour engine's window
+// there and no other row available, it is never focused, stepped or committed.
+TEST_F(Input, VistaNeverWorksTheHiddenColourRow) {
+    sim::TheWorld().osMajor = 6;
+    sim::TheWorld().osMinor = 0;
+    sim::TheWorld().colorEngineRunning = true;
+    StartShown();
+    ASSERT_EQ(Panel().colorRowShown, 0);
+    ASSERT_EQ(Panel().rowAvailable[RowColorMode], 1);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowBrightness));
+    for (UINT key : {VK_RIGHT, VK_LEFT, VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT}) Key(key);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowBrightness));
+    // A focus left there by any other way still steps nothing.
+    Panel().focusRow = RowColorMode;
+    for (UINT key : {VK_RIGHT, VK_LEFT, VK_RIGHT}) Key(key);
+    EXPECT_EQ(Panel().commitPending, 0);
+    process.Advance(3000);
+    EXPECT_EQ(ColorCommands(), 0u);
+}
+
 TEST_F(Input, ColourModeFromOutsideThePresetsStepsInside) {
     XpWorld();
     sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 9);
