@@ -373,6 +373,8 @@ TEST_F(Input, PressesAtTheTrackEnds) {
         {7, 217, 40, -1}, {7, 218, 40, 6},  {7, 740, 40, 8}, {7, 741, 40, -1}, {0, 217, 40, -1},
         {15, 741, 40, -1}, {15, 740, 40, 15},  // on the knob at the right end: grabbed
         {0, 340, 40, 1}, {7, 216, 100, -1}, {7, 5, 40, -1},
+        // Level 7 puts the knob on 420..508: the column right after it is track.
+        {7, 508, 40, 7}, {7, 509, 40, 8}, {7, 419, 40, 6},
     };
     for (const Case& c : cases) {
         sim::SetBrightnessFromOutside(c.level);
