@@ -5,10 +5,10 @@
 #
 #   scripts/wine-run-xp.sh [EXE_DIR] [OUT_DIR]
 #
-# EXE_DIR holds quellpad.exe, quellpadctl.exe, quellpad-color.exe,
-# post-message.exe and the power manager (quellpad-power.exe, else its
-# stand-in ohmberry-stub.exe); quellpad-display-service.dll is registered
-# when present (default build-win-x86_64). Screenshots and, on failure, the
+# EXE_DIR holds quellpad.exe, quellpadctl.exe, the companions
+# (quellpad-color.exe, quellpad-power.exe, quellpad-display-service.dll) and
+# the test-only post-message.exe and wine-test/powrprof.dll (default
+# build-win-x86_64). Screenshots and, on failure, the
 # logs go to OUT_DIR (default EXE_DIR/wine-run-xp). Exits 0 when every check
 # passed, 1 when one failed and 77 when this machine cannot run it (not
 # root, no wine64, Xorg with the dummy driver, xdotool, the X utilities,
@@ -46,8 +46,6 @@ fail() { note "FAIL  $*"; failures=$((failures + 1)); }
 
 # ---- can this machine run it? ----------------------------------------------
 
-power_exe=quellpad-power.exe
-[ -f "$exe_dir/$power_exe" ] || power_exe=ohmberry-stub.exe
 missing=()
 [ "$(id -u)" -eq 0 ] || missing+=("root (Xorg with the dummy driver is started as root)")
 [ -x "$wine" ] || missing+=("$wine (Debian package wine64)")
@@ -57,7 +55,8 @@ command -v Xorg >/dev/null 2>&1 || missing+=("Xorg (xserver-xorg-core)")
 for tool in xrandr xdotool xwininfo xprop import compare cc; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-for program in quellpad.exe quellpadctl.exe quellpad-color.exe post-message.exe "$power_exe"; do
+for program in quellpad.exe quellpadctl.exe quellpad-color.exe quellpad-power.exe quellpad-display-service.dll \
+               post-message.exe wine-test/powrprof.dll; do
     [ -f "$exe_dir/$program" ] || missing+=("$exe_dir/$program (make win-x86_64)")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -183,13 +182,15 @@ else
     fail "could not make the Wine prefix"
     exit 1
 fi
-if [ -f "$exe_dir/quellpad-display-service.dll" ]; then
-    if run_wine regsvr32 /s "$exe_dir/quellpad-display-service.dll"; then
-        note "display service registered"
-    else
-        fail "regsvr32 quellpad-display-service.dll failed"
-    fi
+if run_wine regsvr32 /s "$exe_dir/quellpad-display-service.dll"; then
+    note "display service registered"
+else
+    fail "regsvr32 quellpad-display-service.dll failed"
 fi
+# Wine's PowrProf pretends; the test-only one keeps the schemes. Wine takes a
+# native powrprof.dll only when told to, and only from the system folder.
+cp "$exe_dir/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
+export WINEDLLOVERRIDES="mscoree,mshtml=;powrprof=n,b"
 
 # ---- helpers on the programs' windows ------------------------------------------
 
@@ -280,10 +281,9 @@ else
     fail "a second engine exited $status; $(window_count TINTARO) engine windows"
 fi
 
-if [ "$power_exe" = ohmberry-stub.exe ]; then power_args=("$tmp/power.log"); else power_args=(--log "$tmp/power.log"); fi
-start_background "$tmp/power.status" "$exe_dir/$power_exe" "${power_args[@]}"
+start_background "$tmp/power.status" "$exe_dir/quellpad-power.exe" --log "$tmp/power.log"
 if wait_until 60 windows_are OhmBerry 1; then
-    note "power manager ($power_exe) running"
+    note "power manager running"
 else
     fail "the power manager did not start"
 fi
@@ -447,24 +447,22 @@ fi
 # A resolution switch made by the panel: Wine tells every window with
 # WM_DISPLAYCHANGE, after which the engine applies its preset again.
 keep_shown
-if [ -f "$exe_dir/quellpad-display-service.dll" ]; then
-    click $((198 + 93)) $((168 + 36))  # 800x480
-    if wait_until 10 screen_is 800x480 && wait_until 10 engine_logged 'preset 3 Vivid (again'; then
-        if x_holds "$vivid_ramp"; then
-            pass "800x480 chosen in the panel: the screen switched, the engine applied Vivid again and X holds it"
-        else
-            fail "after the switch to 800x480 X holds '$(x_ramp)'"
-        fi
+click $((198 + 93)) $((168 + 36))  # 800x480
+if wait_until 10 screen_is 800x480 && wait_until 10 engine_logged 'preset 3 Vivid (again'; then
+    if x_holds "$vivid_ramp"; then
+        pass "800x480 chosen in the panel: the screen switched, the engine applied Vivid again and X holds it"
     else
-        fail "800x480 chosen: the screen is $(current_size); engine: $(tail -n 1 "$engine_log")"
+        fail "after the switch to 800x480 X holds '$(x_ramp)'"
     fi
-    xrandr --output "$output" --mode 1024x600 2>/dev/null
+else
+    fail "800x480 chosen: the screen is $(current_size); engine: $(tail -n 1 "$engine_log")"
 fi
+xrandr --output "$output" --mode 1024x600 2>/dev/null
 
 # ---- the panel keeps working; quit ------------------------------------------------
 
 ctl toggle
-if wait_until 12 hidden; then :; fi
+wait_until 12 hidden
 ctl toggle
 if wait_until 10 shown; then pass "after all of it the panel still shows on toggle"; else fail "the panel no longer shows"; fi
 
