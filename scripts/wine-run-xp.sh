@@ -192,7 +192,7 @@ fi
 cp "$exe_dir/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
 export WINEDLLOVERRIDES="mscoree,mshtml=;powrprof=n,b"
 
-# ---- helpers on the programs' windows ------------------------------------------
+# ---- the programs' windows ------------------------------------------------------
 
 window_count() { xdotool search --name "^$1\$" 2>/dev/null | grep -c .; }
 windows_are() { [ "$(window_count "$1")" -eq "$2" ]; }  # TITLE COUNT
