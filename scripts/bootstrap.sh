@@ -27,8 +27,10 @@ test_packages=(
 )
 
 # The shipped 32-bit program runs here only under 32-bit Wine, itself run by
-# qemu's user-mode emulation (this kernel refuses 32-bit code).
-i386_packages=(qemu-user wine32:i386)
+# qemu's user-mode emulation (this kernel refuses 32-bit code). Its X11
+# driver switches display modes only through XRandR, which Wine merely
+# recommends.
+i386_packages=(qemu-user wine32:i386 libxrandr2:i386)
 
 set_name="${1:-all}"
 case "$set_name" in

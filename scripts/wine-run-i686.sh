@@ -5,7 +5,7 @@
 #   scripts/wine-run-i686.sh [I686_DIR] [X64_DIR] [OUT_DIR]
 #
 # I686_DIR holds quellpad.exe and quellpad-display-service.dll (default
-# build-win-i686); X64_DIR the 64-bit quellpadctl.exe and ohmberry-stub.exe
+# build-win-i686); X64_DIR the 64-bit quellpadctl.exe and quellpad-power.exe
 # (default build-win-x86_64); screenshots and, on failure, the logs go to
 # OUT_DIR (default I686_DIR/wine-run). Exits 0 when every check passed, 1 when
 # one failed and 77 when this machine cannot run it.
@@ -15,7 +15,7 @@
 # 32-bit DLLs. Starting a 32-bit process that way costs about a minute of CPU,
 # so the run starts exactly one: quellpad.exe. Everything else is 64-bit and
 # talks to it across architectures: quellpadctl posts it its messages, the
-# power manager's stand-in receives its commands, and the display service is
+# power manager (quellpad-power) is the one it finds, and the display service is
 # registered by writing its keys into the registry's 32-bit view with the
 # 64-bit reg.exe (the 32-bit regsvr32 would be a second 32-bit start).
 #
@@ -59,11 +59,13 @@ for program in "$wine64" "$wine32" "$wineserver"; do
     [ -x "$program" ] || missing+=("$program")
 done
 [ -d "$wine32_dlls" ] || missing+=("$wine32_dlls (wine32:i386)")
+# Without XRandR the 32-bit X11 driver knows only the current display mode.
+[ -e /usr/lib/i386-linux-gnu/libXrandr.so.2 ] || missing+=("libXrandr.so.2 (libxrandr2:i386)")
 for tool in "$qemu" Xvfb xrandr xdotool xwininfo xprop import compare; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 for file in "$i686_dir/quellpad.exe" "$i686_dir/quellpad-display-service.dll" \
-            "$x64_dir/quellpadctl.exe" "$x64_dir/ohmberry-stub.exe"; do
+            "$x64_dir/quellpadctl.exe" "$x64_dir/quellpad-power.exe"; do
     [ -f "$file" ] || missing+=("$file")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -171,6 +173,15 @@ mkdir -p "$syswow64"
 ln -sf "$wine32_dlls"/* "$syswow64"/
 note "Wine prefix made, $(ls "$syswow64" | wc -l) 32-bit DLLs in syswow64"
 
+# wineboot registers Wine's COM classes only in the 64-bit view; the panel's
+# audio endpoint back-end needs the device enumerator in the 32-bit one.
+if ! run_wine64 reg add 'HKLM\Software\Classes\CLSID\{BCDE0395-E52F-467C-8E3D-C4579291692E}\InprocServer32' \
+        /ve /d 'C:\windows\system32\mmdevapi.dll' /f /reg:32 >/dev/null ||
+   ! run_wine64 reg add 'HKLM\Software\Classes\CLSID\{BCDE0395-E52F-467C-8E3D-C4579291692E}\InprocServer32' \
+        /v ThreadingModel /d Both /f /reg:32 >/dev/null; then
+    fail "could not register the audio device enumerator for 32-bit programs"
+fi
+
 # The 32-bit loader under qemu. Debian ships no preloader, so the loader must
 # not try to re-execute itself through one.
 cat >"$tmp/wine32" <<EOF
@@ -201,16 +212,16 @@ ctl() { run_wine64 "$x64_dir/quellpadctl.exe" "$@" >/dev/null; }
 ended() { [ -s "$tmp/quellpad.status" ]; }
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
-# ---- the power manager's stand-in (64-bit) ---------------------------------------
+# ---- the power manager (64-bit) ----------------------------------------------------
 
-mkdir -p "$tmp/stub"
-(cd "$tmp/stub" && timeout 1800 "$wine64" "$x64_dir/ohmberry-stub.exe" >>"$tmp/stub.log" 2>&1) &
+mkdir -p "$tmp/power"
+(cd "$tmp/power" && timeout 1800 "$wine64" "$x64_dir/quellpad-power.exe" --log power.log >>"$tmp/power.log" 2>&1) &
 background_pids+=($!)
-stub_exists() { xdotool search --name '^OhmBerry$' >/dev/null 2>&1; }
-if wait_until 60 stub_exists; then
-    note "power manager stand-in running"
+power_exists() { xdotool search --name '^OhmBerry$' >/dev/null 2>&1; }
+if wait_until 60 power_exists; then
+    note "power manager running"
 else
-    fail "the power manager stand-in did not start"
+    fail "the power manager did not start"
 fi
 
 # ---- the 32-bit program ----------------------------------------------------------
