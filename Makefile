@@ -5,12 +5,16 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test test-host test-sanitize test-wine bootstrap bench clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl
+.PHONY: all build build-sim run test test-host test-sanitize test-wine test-wine-i686 bootstrap bootstrap-host bench clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl
 
 all: build
 
+# Only what the host build needs for `make run`; everything for `make test`.
 bootstrap:
-	bash scripts/bootstrap.sh
+	bash scripts/bootstrap.sh all
+
+bootstrap-host:
+	bash scripts/bootstrap.sh host
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -18,12 +22,19 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: bootstrap build
+# The scenario runner alone: the first command builds no tests.
+build-sim: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quellpad-sim
+
+run: bootstrap-host build-sim
 	$(BUILD)/quellpad-sim --out out scenarios/demo.qps
 
-test: bootstrap test-host test-wine test-sanitize
+test: bootstrap test-host test-wine test-wine-i686 test-sanitize
 
-test-host: build
+# Configured again so that tools installed since `make run` (windres) are found.
+test-host:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash scripts/check-windows-compile.sh
 
@@ -39,6 +50,12 @@ test-sanitize:
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
+
+# The shipped 32-bit program under 32-bit Wine, which qemu runs here
+# (scripts/wine-run-i686.sh); driven by the 64-bit tools. Skipped, and said
+# so, where 32-bit Wine cannot start.
+test-wine-i686: win-i686 win-x86_64
+	timeout 1800 bash scripts/wine-run-i686.sh build-win-i686 build-win-x86_64 || [ $$? -eq 77 ]
 
 # The real 64-bit program under Wine on your own display, with the hot-key
 # stand-in (Ctrl+Alt+Q); `make run-wine-ctl VERB=toggle|quit` talks to it.
