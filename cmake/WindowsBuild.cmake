@@ -38,3 +38,4 @@ target_link_libraries(quellpad PRIVATE freeimage_static
   user32 gdi32 msimg32 winmm ole32 advapi32 wtsapi32 uuid)
 
 add_subdirectory(tools/win)
+include(${CMAKE_SOURCE_DIR}/cmake/Installer.cmake)

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   libz-mingw-w64-dev dpkg-dev
-  wine64 xvfb xdotool x11-xserver-utils x11-utils imagemagick
+  wine64 xvfb xdotool x11-xserver-utils x11-utils imagemagick nsis
 )
 
 missing=()
