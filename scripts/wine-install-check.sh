@@ -241,8 +241,8 @@ uninstall() {  # FOLDER (Windows path) ARGUMENTS...
 # ---- install ---------------------------------------------------------------------
 
 # What Wine makes the first time a program of ours runs (its audio devices,
-# the console's colours) is made before the first snapshot: the programs of
-# the build run once, the panel shown and ended.
+# its display drivers' keys) is made before the first snapshot: the programs
+# of the build run once, the panel shown and ended.
 build_dir="$(dirname "$setup")"
 (cd "$tmp" && timeout 300 "$wine" "$build_dir/quellpad.exe" >>"$tmp/programs.log" 2>&1) &
 background_pids+=($!)
@@ -254,6 +254,9 @@ if wait_until 60 panel_exists; then
 else
     fail "the build's own panel did not start"
 fi
+# The panel makes its settings key at start-up; a machine where it never ran
+# has none.
+run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
 
 snapshot before
 install
@@ -365,7 +368,7 @@ fi
 
 # ---- /D=, chosen companions, and an uninstall that removes the settings -------
 
-folder='C:\Tools\Quellpad'
+folder='C:\Quellpad'
 install /COMPONENTS= "/D=$folder"
 status=$?
 folder_unix="$(unix_path "$folder")"
