@@ -76,7 +76,7 @@ WIN_CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 # The programs' imports are held to XP's; the setup is NSIS's own stub.
 win: win-i686 win-x86_64
-	bash scripts/check-xp-imports.sh $$(ls build-win-i686/*.exe | grep -v '/quellpad-setup\.exe$$')
+	bash scripts/check-xp-imports.sh $$(ls build-win-i686/*.exe | grep -v '/quellpad-setup\.exe$$') build-win-i686/*.dll
 
 freeimage-win:
 	bash scripts/build-freeimage-windows.sh build-win/freeimage
