@@ -32,13 +32,15 @@ test-sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# The real 64-bit program under Wine on a virtual X display
-# (scripts/wine-run.sh), and its setup installed, upgraded and removed again
-# in a prefix of its own (scripts/wine-install-check.sh); each skipped, and
-# said so, where the script finds no wine64, Xvfb or the tools it drives them
-# with (status 77).
+# The real 64-bit program under Wine on a virtual X display, as on Vista
+# (scripts/wine-run.sh) and as on XP beside the colour engine
+# (scripts/wine-run-xp.sh), and its setup installed, upgraded and removed
+# again in a prefix of its own (scripts/wine-install-check.sh); each skipped,
+# and said so, where the script finds no wine64, X server or the tools it
+# drives them with (status 77).
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
 
 # The real 64-bit program under Wine on your own display, with the hot-key

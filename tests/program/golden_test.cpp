@@ -20,6 +20,7 @@
 #include "sim/power.h"
 #include "sim/registry_store.h"
 #include "sim/siblings.h"
+#include "shell/panel_messages.h"
 #include "sim/volume_world.h"
 #include "tests/program/program_fixture.h"
 
@@ -176,6 +177,54 @@ TEST_F(Golden, VistaVolumeAndPowerManagerOnly) {
     EXPECT_EQ(panel.resolutionMode, 3u);
     EXPECT_EQ(panel.powerMode, 1u);
     Compare("vista_volume_and_power_manager");
+}
+
+// XP under Wine (scripts/wine-run-xp.sh compares its screenshots with these):
+// Wine offers no hot-key device and no mixer behind its silent sound device;
+// the colour engine, the power manager and the display service are ours,
+// the engine's last preset Gamma, the power manager's step Presentation, on
+// mains, the screen at 1024 x 600.
+class GoldenXpUnderWine : public Golden {
+protected:
+    void StartAsUnderWine() {
+        sim::TheDisplay().service = sim::DisplayServiceState::Present;
+        sim::SetDisplayMode(1024, 600, 32, 60);
+        sim::TheSiblings().powerManagerRunning = true;
+        sim::ThePower().acLineStatus = 1;
+        sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 2);
+        sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
+        StartOn(false, true);
+    }
+};
+
+TEST_F(GoldenXpUnderWine, AsShown) {
+    StartAsUnderWine();
+    CQuellpadDlg& panel = Panel();
+    EXPECT_EQ(panel.rowAvailable[RowBrightness], 0);
+    EXPECT_EQ(panel.rowAvailable[RowVolume], 0);
+    EXPECT_EQ(panel.focusRow, static_cast<uint32_t>(RowResolution));
+    EXPECT_EQ(panel.colorMode, 2u);
+    EXPECT_EQ(panel.powerMode, 6u);
+    Compare("xp_under_wine");
+}
+
+// The engine's own command chose Soft: it stored 5 and told the panel.
+TEST_F(GoldenXpUnderWine, SoftChosenThroughTheEngine) {
+    StartAsUnderWine();
+    sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 5);
+    process.Post(UM_PANEL_CONTROL, 2, 0);
+    EXPECT_EQ(Panel().colorMode, 5u);
+    Compare("xp_under_wine_soft_from_engine");
+}
+
+// Vivid and then Game clicked in the panel: the focus followed to the power row.
+TEST_F(GoldenXpUnderWine, VividAndGameClicked) {
+    StartAsUnderWine();
+    CQuellpadDlg& panel = Panel();
+    panel.colorMode = 3;
+    panel.powerMode = 3;
+    panel.focusRow = RowPowerMode;
+    Compare("xp_under_wine_after_clicks");
 }
 
 }  // namespace

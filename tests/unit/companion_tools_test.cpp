@@ -38,14 +38,6 @@ TEST(PanelRequests, UnknownWordsAreRefused) {
     EXPECT_FALSE(PanelRequestFor(nullptr, &request));
 }
 
-TEST(SiblingCommands, ColorEngineTakesTheModeFromTheHighWord) {
-    EXPECT_EQ(ColorModeOfCommand(0x00040398), 4);
-    EXPECT_EQ(ColorModeOfCommand(0x00010398), 1);
-    EXPECT_EQ(ColorModeOfCommand(0x00090398), 9);  // stored as sent, as the panel reads it back
-    EXPECT_EQ(ColorModeOfCommand(0x00040399), -1);
-    EXPECT_EQ(ColorModeOfCommand(0x00000922), -1);
-}
-
 TEST(SiblingCommands, PowerManagerReadsBothCommandForms) {
     struct Case {
         WPARAM wParam;

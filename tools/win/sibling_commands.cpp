@@ -1,18 +1,12 @@
 #include "tools/win/sibling_commands.h"
 
 namespace {
-const unsigned kColorCommand = 920;
 const unsigned kPowerStepBase = 32968;
 const unsigned kVistaPowerCommand = 2338;
 // High Performance, Entertainment, Quiet Office, Battery Saving as steps:
 // High, Game, Quiet Office, Battery Saving.
 const int kStepOfVistaMode[5] = {-1, 2, 3, 5, 8};
 }  // namespace
-
-int ColorModeOfCommand(WPARAM wParam) {
-    if (LOWORD(wParam) != kColorCommand) return -1;
-    return HIWORD(wParam);
-}
 
 int PowerStepOfCommand(WPARAM wParam) {
     unsigned id = LOWORD(wParam);
