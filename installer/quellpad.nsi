@@ -257,6 +257,14 @@ Section "Power manager (power modes)" SecPower
 SectionEnd
 !endif
 
+!macro RememberSettingsOf NAME
+  ClearErrors
+  ${WordFind} ",$R2," ",${NAME}," "E*" $0
+  ${If} ${Errors}
+    StrCpy $R2 "$R2${NAME},"
+  ${EndIf}
+!macroend
+
 ; A companion chosen last time and not now is taken away; then the
 ; uninstaller and the entries that describe this install.
 Section "-Finishing"
@@ -293,6 +301,21 @@ Section "-Finishing"
       Delete "$INSTDIR\quellpad-power.exe"
     ${EndIf}
   !endif
+
+  ; Whose settings the user may have: those of every companion of ours
+  ; installed here so far, for an uninstall asked to remove them.
+  ReadRegStr $R2 HKLM "${OWN_KEY}" "SettingsOf"
+  !ifdef HAVE_COLOR
+    ${If} ${SectionIsSelected} ${SecColor}
+      !insertmacro RememberSettingsOf color
+    ${EndIf}
+  !endif
+  !ifdef HAVE_POWER
+    ${If} ${SectionIsSelected} ${SecPower}
+      !insertmacro RememberSettingsOf power
+    ${EndIf}
+  !endif
+  WriteRegStr HKLM "${OWN_KEY}" "SettingsOf" "$R2"
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKLM "${OWN_KEY}" "InstallDir" "$INSTDIR"
@@ -516,13 +539,14 @@ Section "un.${PRODUCT}" UnSecProgram
 SectionEnd
 
 ; Left alone unless asked for: the last resolution, and the colour preset
-; and power step when our own colour engine or power manager kept them
-; (a notebook's own programs keep theirs in the same places).
+; and power step when our own colour engine or power manager was ever
+; installed here to keep them (a notebook's own programs keep theirs in the
+; same places).
 Section /o "un.My settings (last resolution, colour preset, power step)" UnSecSettings
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
-  ReadRegStr $R0 HKLM "${OWN_KEY}" "Components"
+  ReadRegStr $R0 HKLM "${OWN_KEY}" "SettingsOf"
   DeleteRegValue HKCU "Software\Brivanta" "LastDispMode"
   DeleteRegKey /ifempty HKCU "Software\Brivanta"
   ClearErrors

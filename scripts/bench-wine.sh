@@ -33,7 +33,7 @@ for need in "$wine" "$wineserver"; do
     [ -x "$need" ] || { echo "bench-wine: no $need (Debian package wine64)" >&2; exit 77; }
 done
 command -v Xvfb >/dev/null || { echo "bench-wine: no Xvfb" >&2; exit 77; }
-for program in quellpad.exe quellpadctl.exe wine-probe.exe; do
+for program in quellpad.exe quellpadctl.exe wine-test/wine-probe.exe; do
     [ -f "$exe_dir/$program" ] || { echo "bench-wine: no $exe_dir/$program (make win-x86_64)" >&2; exit 77; }
 done
 
@@ -68,7 +68,7 @@ mkdir -p "$XDG_CONFIG_HOME/alsa"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
 
 w() { timeout 120 "$wine" "$@" 2>>"$tmp/wine.log" | tr -d '\r'; }
-probe() { w "$exe_dir/wine-probe.exe" "$@"; }
+probe() { w "$exe_dir/wine-test/wine-probe.exe" "$@"; }
 w reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 
 # The Linux process of a program of this prefix, by its file name.
@@ -100,7 +100,7 @@ panel_round() {
 }
 trivial_round() {
     local start shown pid hidden_rss shown_rss
-    start="$(probe start QuellpadTrivial Trivial "$exe_dir/wine-probe.exe" trivial)"
+    start="$(probe start QuellpadTrivial Trivial "$exe_dir/wine-test/wine-probe.exe" trivial)"
     pid="$(unix_pid wine-probe.exe trivial)"
     sleep 1
     hidden_rss="$(rss_mb "$pid")"

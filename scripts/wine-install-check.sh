@@ -116,13 +116,32 @@ settle
 note "Wine prefix made"
 
 drive_c="$WINEPREFIX/drive_c"
-# What the setup installs (the optional programs only when this build made them).
-optional_exes=()
-for program in quellpad-hotkey.exe quellpad-color.exe quellpad-power.exe; do
-    [ -f "$(dirname "$setup")/$program" ] && optional_exes+=("$program")
+# The companions this build made, by their names on the setup's command
+# line; the file and the Start-up entry of each.
+build_dir="$(dirname "$setup")"
+companion_file() {
+    case $1 in
+        hotkey) echo quellpad-hotkey.exe ;; display) echo quellpad-display-service.dll ;;
+        color) echo quellpad-color.exe ;; power) echo quellpad-power.exe ;;
+    esac
+}
+companion_entry() {
+    case $1 in
+        hotkey) echo "Quellpad hot-key service" ;; color) echo "Quellpad colour engine" ;;
+        power) echo "Quellpad power manager" ;;
+    esac
+}
+built=()
+for companion in hotkey display color power; do
+    [ -f "$build_dir/$(companion_file $companion)" ] && built+=("$companion")
 done
-display_dll=""
-[ -f "$(dirname "$setup")/quellpad-display-service.dll" ] && display_dll=quellpad-display-service.dll
+# What the setup chooses by itself here: all of them, but the colour engine,
+# since Wine passes for Vista, where the panel has no colour row.
+defaults=()
+for companion in "${built[@]}"; do
+    [ "$companion" = color ] || defaults+=("$companion")
+done
+note "companions built: ${built[*]:-none}"
 
 # ---- snapshots of the prefix ----------------------------------------------------
 
@@ -243,7 +262,6 @@ uninstall() {  # FOLDER (Windows path) ARGUMENTS...
 # What Wine makes the first time a program of ours runs (its audio devices,
 # its display drivers' keys) is made before the first snapshot: the programs
 # of the build run once, the panel shown and ended.
-build_dir="$(dirname "$setup")"
 (cd "$tmp" && timeout 300 "$wine" "$build_dir/quellpad.exe" >>"$tmp/programs.log" 2>&1) &
 background_pids+=($!)
 if wait_until 60 panel_exists; then
@@ -265,16 +283,22 @@ folder='C:\Program Files\Quellpad'
 folder_unix="$(unix_path "$folder")"
 if [ $status -eq 0 ]; then pass "silent install exits 0"; else fail "silent install exited $status"; fi
 
-check_installed() {  # WHEN
-    local missing_files=() program
-    settle
-    for program in quellpad.exe quellpadctl.exe uninstall.exe "${optional_exes[@]}" $display_dll; do
-        [ -f "$folder_unix/$program" ] || missing_files+=("$program")
+check_installed() {  # WHEN COMPANION...: what an install with those companions wrote
+    local when=$1
+    shift
+    local expected=(quellpad.exe quellpadctl.exe uninstall.exe) names=(Quellpad) companion
+    for companion in "$@"; do
+        expected+=("$(companion_file "$companion")")
+        [ -n "$(companion_entry "$companion")" ] && names+=("$(companion_entry "$companion")")
     done
-    if [ ${#missing_files[@]} -eq 0 ]; then
-        pass "$1: the programs are in $folder ($(cd "$folder_unix" && ls | tr '\n' ' '))"
+    settle
+    local present want
+    present="$(cd "$folder_unix" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')"
+    want="$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort | tr '\n' ' ')"
+    if [ "$present" = "$want" ]; then
+        pass "$when: $folder holds $present"
     else
-        fail "$1: missing in $folder: ${missing_files[*]}"
+        fail "$when: $folder holds '$present', not '$want'"
     fi
     local value
     value="$(reg_value system.reg "$uninstall_key" UninstallString)"
@@ -282,43 +306,40 @@ check_installed() {  # WHEN
        [ "$(reg_value system.reg "$uninstall_key" DisplayName)" = Quellpad ] &&
        [ -n "$(reg_value system.reg "$uninstall_key" DisplayVersion)" ] &&
        [ -n "$(reg_value system.reg "$uninstall_key" EstimatedSize)" ]; then
-        pass "$1: Add/Remove Programs entry (version $(reg_value system.reg "$uninstall_key" DisplayVersion), $((16#$(reg_value system.reg "$uninstall_key" EstimatedSize | sed 's/dword://'))) KB)"
+        pass "$when: Add/Remove Programs entry (version $(reg_value system.reg "$uninstall_key" DisplayVersion), $((16#$(reg_value system.reg "$uninstall_key" EstimatedSize | sed 's/dword://'))) KB)"
     else
-        fail "$1: Add/Remove Programs entry: uninstall string '$value'"
+        fail "$when: Add/Remove Programs entry: uninstall string '$value'"
     fi
-    local names=(Quellpad) name missing_entries=()
-    for program in "${optional_exes[@]}"; do
-        case $program in
-            quellpad-hotkey.exe) names+=("Quellpad hot-key service") ;;
-            quellpad-power.exe) names+=("Quellpad power manager") ;;
-        esac
-    done
+    local name missing_entries=() entries
     for name in "${names[@]}"; do
         case "$(reg_value system.reg "$run_key" "$name")" in
             "\"$folder\\"*) ;;
             *) missing_entries+=("$name") ;;
         esac
     done
-    if [ ${#missing_entries[@]} -eq 0 ]; then
-        pass "$1: Start-up entries: $(printf '"%s" ' "${names[@]}")"
+    entries="$(registry_lines | grep -cF "system.reg [$(reg_escape "$run_key")] | \"Quellpad")"
+    if [ ${#missing_entries[@]} -eq 0 ] && [ "$entries" -eq ${#names[@]} ]; then
+        pass "$when: Start-up entries: $(printf '"%s" ' "${names[@]}")"
     else
-        fail "$1: Start-up entries missing: ${missing_entries[*]}"
+        fail "$when: $entries Start-up entries, missing: ${missing_entries[*]:-none}"
     fi
     if [ -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Quellpad/Quellpad.lnk" ]; then
-        pass "$1: Start-menu entry"
+        pass "$when: Start-menu entry"
     else
-        fail "$1: no Start-menu entry"
+        fail "$when: no Start-menu entry"
     fi
-    if [ -n "$display_dll" ]; then
-        value="$(reg_value system.reg "Software\\Classes\\CLSID\\$display_clsid\\InprocServer32" @)"
-        if [ "$value" = "$folder\\$display_dll" ]; then
-            pass "$1: the display service is registered ($value)"
-        else
-            fail "$1: the display service's registration is '$value'"
-        fi
-    fi
+    value="$(reg_value system.reg "Software\\Classes\\CLSID\\$display_clsid\\InprocServer32" @)"
+    case " $* " in
+        *" display "*)
+            if [ "$value" = "$folder\\quellpad-display-service.dll" ]; then
+                pass "$when: the display service is registered ($value)"
+            else
+                fail "$when: the display service's registration is '$value'"
+            fi ;;
+        *) [ -z "$value" ] || fail "$when: the display service is registered ($value), though not chosen" ;;
+    esac
 }
-check_installed "install"
+check_installed "install" "${defaults[@]}"
 
 # A setting of the user's, kept by the uninstaller: the last resolution
 # (the screen's own, so the panel's start changes nothing).
@@ -346,7 +367,7 @@ if [ $status -eq 0 ] && panel_gone; then
 else
     fail "the second install: status $status, panel window '$(panel_window)'"
 fi
-check_installed "upgrade"
+check_installed "upgrade" "${defaults[@]}"
 
 # ---- uninstall ---------------------------------------------------------------------
 
@@ -372,19 +393,26 @@ folder='C:\Quellpad'
 install /COMPONENTS= "/D=$folder"
 status=$?
 folder_unix="$(unix_path "$folder")"
-installed="$(cd "$folder_unix" 2>/dev/null && ls | tr '\n' ' ')"
-if [ $status -eq 0 ] && [ "$installed" = "quellpad.exe quellpadctl.exe uninstall.exe " ]; then
-    pass "/D= with no companion chosen: $folder holds $installed"
+if [ $status -eq 0 ]; then
+    check_installed "/D= and no companion"
 else
-    fail "/D= with no companion chosen: status $status, $folder holds '$installed'"
+    fail "the install with /D= and no companion exited $status"
 fi
 # Chosen on the command line, companions join an install in place.
 install /COMPONENTS=hotkey,display,color,power
 status=$?
 if [ $status -eq 0 ]; then
-    check_installed "install of every companion into $folder"
+    check_installed "every companion added" "${built[@]}"
 else
     fail "the install of every companion exited $status"
+fi
+# Left out by a further upgrade, they go again.
+install /COMPONENTS=hotkey
+status=$?
+if [ $status -eq 0 ]; then
+    check_installed "the hot-key service alone kept" $(printf '%s\n' "${built[@]}" | grep -x hotkey)
+else
+    fail "the install of the hot-key service alone exited $status"
 fi
 uninstall "$folder" /REMOVESETTINGS
 status=$?
