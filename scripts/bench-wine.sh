@@ -6,7 +6,7 @@
 #   scripts/bench-wine.sh [EXE_DIR] [ROUNDS]
 #
 # EXE_DIR (default build-win-x86_64) holds quellpad.exe, quellpadctl.exe and
-# the test-only wine-probe.exe; ROUNDS (default 5) starts of each, the median
+# the test-only wine-test/wine-probe.exe; ROUNDS (default 5) starts of each, the median
 # printed. Not part of `make test`: figures on a shared machine swing.
 #
 # - start: from CreateProcess until the program's window exists (timed inside
