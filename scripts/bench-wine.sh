@@ -68,15 +68,19 @@ mkdir -p "$XDG_CONFIG_HOME/alsa"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
 
 w() { timeout 120 "$wine" "$@" 2>>"$tmp/wine.log" | tr -d '\r'; }
-probe() { w "$exe_dir/wine-test/wine-probe.exe" "$@"; }
+# Through a file: a program the probe starts keeps its output open while it runs.
+probe() {
+    timeout 120 "$wine" "$exe_dir/wine-test/wine-probe.exe" "$@" >"$tmp/probe.out" 2>>"$tmp/wine.log"
+    tr -d '\r' <"$tmp/probe.out"
+}
 w reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 
 # The Linux process of a program of this prefix, by its file name.
 unix_pid() {
     local pid
     for pid in $(pgrep -f "$1" 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$2" || continue
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+        tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q -- "$2" || continue
         echo "$pid"
         return
     done
