@@ -9,8 +9,10 @@
 # the test-only wine-test/wine-probe.exe; ROUNDS (default 5) starts of each, the median
 # printed. Not part of `make test`: figures on a shared machine swing.
 #
-# - start: from CreateProcess until the program's window exists (timed inside
-#   Wine by wine-probe, so Wine's own launcher is not counted for either);
+# - start: from CreateProcess until the program's window exists, and until
+#   the program first waits for input (WaitForInputIdle: its initialisation
+#   done), timed inside Wine by wine-probe, so Wine's own launcher is not
+#   counted for either;
 # - show: from posting the toggle (UM_PANEL_CONTROL 0; WM_APP for the trivial
 #   program) until the window is visible, until the first painted frame is
 #   on the screen (its layered alpha first above 0; the trivial window is
@@ -88,7 +90,7 @@ unix_pid() {
 rss_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status" 2>/dev/null; }
 gone() { [ -z "$(unix_pid "$1" "$2")" ]; }
 
-# One round of PROGRAM: "start hidden-rss visible first-frame opaque shown-rss".
+# One round: "window idle hidden-rss visible first-frame opaque shown-rss".
 panel_round() {
     local start shown pid hidden_rss shown_rss
     start="$(probe start CQuellpad Quellpad "$exe_dir/quellpad.exe")"
@@ -161,11 +163,12 @@ echo
 echo "companions running in the last column: ${companions[*]:-none}"
 printf '%-34s %12s %19s %19s\n' "" "trivial" "quellpad alone" "with companions"
 figure "start until the window exists" 1 ms
-figure "toggle until visible" 3 ms
-figure "toggle until first painted frame" 4 ms
-figure "toggle until the fade has ended" 5 ms
-figure "resident memory, hidden" 2 MB
-figure "resident memory, shown" 6 MB
+figure "start until it waits for input" 2 ms
+figure "toggle until visible" 4 ms
+figure "toggle until first painted frame" 5 ms
+figure "toggle until the fade has ended" 6 ms
+figure "resident memory, hidden" 3 MB
+figure "resident memory, shown" 7 MB
 echo
 echo "executables:"
 for file in "$exe_dir"/quellpad*.exe "$exe_dir"/quellpad*.dll; do

@@ -3,7 +3,8 @@
 // never shipped. Also plays the trivial program the figures are set beside.
 //
 //   wine-probe start CLASS TITLE EXE [ARG] starts EXE, prints the ms until a
-//                                          window CLASS/TITLE exists
+//                                          window CLASS/TITLE exists and until
+//                                          the program first waits for input
 //   wine-probe show CLASS TITLE MSG WPARAM posts MSG to the window, prints the
 //                                          ms until it is visible, until its
 //                                          layered alpha first rises above 0
@@ -53,16 +54,21 @@ int Start(const char* windowClass, const char* title, const char* exe, const cha
         return 2;
     }
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     while (!FindWindowA(windowClass, title)) {
         if (Milliseconds(begin, Now()) > 60000) {
-            std::printf("-1\n");
+            CloseHandle(process.hProcess);
+            std::printf("-1 -1\n");
             return 1;
         }
         Sleep(1);
     }
-    std::printf("%.1f\n", Milliseconds(begin, Now()));
-    return 0;
+    double window = Milliseconds(begin, Now());
+    // Ready: its initialisation done, it waits for input.
+    DWORD waited = WaitForInputIdle(process.hProcess, 60000);
+    double idle = waited == 0 ? Milliseconds(begin, Now()) : -1;
+    CloseHandle(process.hProcess);
+    std::printf("%.1f %.1f\n", window, idle);
+    return idle < 0 ? 1 : 0;
 }
 
 int Show(const char* windowClass, const char* title, UINT message, WPARAM wParam) {
