@@ -193,7 +193,7 @@ ended() { [ -s "$1" ]; }
 
 mkdir -p "$tmp/power"
 power_log="$tmp/power/power.log"
-(cd "$tmp/power" && timeout 300 "$wine" "$exe_dir/quellpad-power.exe" --log power.log >>"$tmp/power.log" 2>&1; echo $? >"$tmp/power.status") &
+(cd "$tmp/power" && timeout 900 "$wine" "$exe_dir/quellpad-power.exe" --log power.log >>"$tmp/power.log" 2>&1; echo $? >"$tmp/power.status") &
 background_pids+=($!)
 power_count() { xdotool search --name '^OhmBerry$' 2>/dev/null | grep -c .; }
 power_exists() { [ "$(power_count)" -ge 1 ]; }
@@ -205,7 +205,7 @@ power_logged() { grep -q "^$1" "$power_log" 2>/dev/null; }
 schemes_key='HKLM\SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes'
 active_scheme() { reg_value "$schemes_key" ActivePowerScheme; }
 probe() { run_wine "$exe_dir/wine-test/companion-probe.exe" "$@" | tr -d '\r'; }
-if wait_until 30 power_exists && wait_until 10 test -n "$(osd_window)"; then
+if wait_until 60 power_exists && wait_until 10 test -n "$(osd_window)"; then
     pass "quellpad-power started: power manager and on-screen display windows"
 else
     fail "quellpad-power made no power manager or no on-screen display window"
@@ -373,44 +373,48 @@ else
 fi
 
 # Bad input reaching the companions changes nothing and is answered as such.
-expect_probe() {  # WHAT EXPECTED ARGS...: companion-probe's answer starts with EXPECTED
-    local what=$1 expected=$2 answer
-    shift 2
-    answer="$(probe "$@")"
-    if [[ "$answer" == "$expected"* ]] && screen_is 1024x600; then
-        pass "$what: $answer, the screen stays 1024x600"
-    else
-        fail "$what: '$answer' (expected '$expected'), the screen is $(current_size)"
-    fi
-}
-expect_probe "a record of 51 bytes" "hr 0x80070057" setmode 51 800 600 60 32
-expect_probe "a record of 53 bytes" "hr 0x80070057" setmode 53 800 600 60 32
-expect_probe "no record" "hr 0x80070057" setmode-null
-expect_probe "a width of 100" "hr 0x80070057" setmode 52 100 600 60 32
-expect_probe "a height of 70000" "hr 0x80070057" setmode 52 800 70000 60 32
-expect_probe "a depth of 7" "hr 0x80070057" setmode 52 800 600 60 7
-expect_probe "a refresh rate of 1000 Hz" "hr 0x80070057" setmode 52 800 600 1000 32
-expect_probe "1280x1024, a mode the screen does not have" "hr 0x80004005 status -2" setmode 52 1280 1024 60 32
-expect_probe "slot 3" "hr 0x80004001" slot 3
-expect_probe "slot 40" "hr 0x80004001" slot 40
-expect_probe "DllCanUnloadNow counting objects and locks" "object+lock 0x00000001 lock 0x00000001 none 0x00000000" \
-    unload "$exe_dir/quellpad-display-service.dll"
+# One probe process asks everything (a Wine start is slow); one answer a line.
+probe_cases=(
+    "a record of 51 bytes|hr 0x80070057|setmode 51 800 600 60 32"
+    "a record of 53 bytes|hr 0x80070057|setmode 53 800 600 60 32"
+    "no record|hr 0x80070057|setmode-null"
+    "a width of 100|hr 0x80070057|setmode 52 100 600 60 32"
+    "a height of 70000|hr 0x80070057|setmode 52 800 70000 60 32"
+    "a depth of 7|hr 0x80070057|setmode 52 800 600 60 7"
+    "a refresh rate of 1000 Hz|hr 0x80070057|setmode 52 800 600 1000 32"
+    "1280x1024, a mode the screen does not have|hr 0x80004005 status -2|setmode 52 1280 1024 60 32"
+    "slot 3|hr 0x80004001|slot 3"
+    "slot 40|hr 0x80004001|slot 40"
+    "DllCanUnloadNow with an object, a lock, neither|object+lock 0x00000001 lock 0x00000001 none 0x00000000|unload $exe_dir/quellpad-display-service.dll"
+)
+probe_args=()
+for case in "${probe_cases[@]}"; do
+    [ ${#probe_args[@]} -gt 0 ] && probe_args+=(+)
+    read -r -a words <<<"${case##*|}"
+    probe_args+=("${words[@]}")
+done
+mapfile -t answers < <(probe "${probe_args[@]}")
+for i in "${!probe_cases[@]}"; do
+    IFS='|' read -r what expected _ <<<"${probe_cases[$i]}"
+    answer="${answers[$i]:-}"
+    if [[ "$answer" == "$expected"* ]]; then pass "$what: $answer"; else fail "$what: '$answer' (expected '$expected')"; fi
+done
+if screen_is 1024x600; then pass "after the bad records the screen is still 1024x600"; else fail "after the bad records the screen is $(current_size)"; fi
 
-# Commands neither companion knows; the last one is the OSD's command sent
-# to the power manager.
+# Commands neither companion knows: unknown modes and steps, a control's
+# notification, the OSD's command sent to the power manager and the power
+# manager's to the OSD.
 scheme_before="$(active_scheme)"
-for command in "0x00050922 0" "0x00000922 0" "32968 0" "32977 0" "0x00020922 7" "0x0005006c 0"; do
-    probe post OHMBERRY OhmBerry $command >/dev/null
-done
-for command in "0x0004006c 0" "0x00020922 0" "0x0009006c 0"; do
-    probe post CNewOsd VAVAVA2 $command >/dev/null
-done
-sleep 1
-ignored=$(grep -c " ignored$" "$power_log" 2>/dev/null)
-if [ "$ignored" -eq 9 ] && [ "$(active_scheme)" = "$scheme_before" ] && osd_hidden; then
+ignored_before=$(grep -c " ignored$" "$power_log" 2>/dev/null)
+probe post OHMBERRY OhmBerry 0x00050922 0 + post OHMBERRY OhmBerry 0x00000922 0 + post OHMBERRY OhmBerry 32968 0 + \
+      post OHMBERRY OhmBerry 32977 0 + post OHMBERRY OhmBerry 0x00020922 7 + post OHMBERRY OhmBerry 0x0005006c 0 + \
+      post CNewOsd VAVAVA2 0x0004006c 0 + post CNewOsd VAVAVA2 0x00020922 0 + post CNewOsd VAVAVA2 0x0009006c 0 >/dev/null
+nine_ignored() { [ $(($(grep -c " ignored$" "$power_log" 2>/dev/null) - ${ignored_before:-0})) -eq 9 ]; }
+if wait_until 10 nine_ignored && [ "$(active_scheme)" = "$scheme_before" ] && osd_hidden; then
     pass "nine unknown commands and modes ignored: the scheme stays, the display stays hidden"
 else
-    fail "unknown commands: $ignored of 9 logged as ignored, scheme '$(active_scheme)', display $(osd_state)"
+    fail "unknown commands: $(($(grep -c " ignored$" "$power_log" 2>/dev/null) - ${ignored_before:-0})) of 9 logged as ignored," \
+         "scheme '$(active_scheme)' (was '$scheme_before'), display $(osd_state)"
 fi
 
 start_program "$tmp/live.status"
@@ -460,12 +464,34 @@ fi
 value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
 if [ "$value" = 0x3 ]; then pass "LastDispMode 3 stored"; else fail "after 1024x600 LastDispMode is '$value'"; fi
 
-# After all that the panel still hides and shows.
-if wait_until 12 hidden && ctl toggle && wait_until 10 shown && ctl toggle && wait_until 10 hidden; then
-    pass "the panel still shows and hides"
+# A click on Battery Saving: the power manager makes its scheme active and
+# the display names it; at the next show the panel reads the mode back from
+# the active scheme (a failed read would highlight High Performance again).
+battery_scheme=df011ed9-9131-49b9-8090-46963cfb65ce
+region_of() {  # PICTURE GEOMETRY OTHER: same part of both pictures identical
+    same_picture "$1[$2]" "$3[$2]"
+}
+click_panel 620 362
+if wait_until 10 osd_shown && wait_until 6 osd_hidden && power_logged "osd 0x0008006c 0x[0-9a-f]* shows Battery Saving Mode"; then
+    pass "a click on Battery Saving: the on-screen display showed Battery Saving Mode and hid again"
 else
-    fail "after the bad input the panel no longer shows and hides"
+    fail "a click on Battery Saving: the on-screen display is $(osd_state), its log: $(grep osd "$power_log" | tail -n 1)"
 fi
+scheme="$(active_scheme)"
+if [ "$scheme" = "$battery_scheme" ]; then pass "the active scheme is Battery Saving's ($scheme)"; else fail "after Battery Saving the active scheme is '$scheme'"; fi
+if ctl toggle && wait_until 10 hidden && ctl toggle && wait_until 10 shown && wait_until 5 opaque; then
+    sleep 0.3
+    panel_shot "$out/wine-panel-battery.png"
+    if region_of "$out/wine-panel-battery.png" 278x70+198+251 "$out/wine-panel-live.png" &&
+       ! region_of "$out/wine-panel-battery.png" 278x70+481+327 "$out/wine-panel-live.png"; then
+        pass "shown again, the panel highlights Battery Saving, read back from the scheme"
+    else
+        fail "shown again, the panel does not highlight Battery Saving alone (see wine-panel-battery.png)"
+    fi
+else
+    fail "after the bad input the panel no longer hides and shows on quellpadctl toggle"
+fi
+
 quit_and_check "$tmp/live.status" "the program with the display service"
 
 # ---- the resolution put back at start-up ---------------------------------------

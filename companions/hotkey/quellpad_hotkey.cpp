@@ -15,7 +15,7 @@ const char* logPath = nullptr;
 
 void LogToggle(bool posted) {
     if (!logPath) return;
-    FILE* log = std::fopen(logPath, "a");
+    FILE* log = std::fopen(logPath, "ab");  // binary: one "\n" a line on every system
     if (!log) return;
     std::fprintf(log, "toggle %s\n", posted ? "posted" : "no-panel");
     std::fclose(log);

@@ -41,7 +41,7 @@ HBRUSH osdBackground = nullptr;
 void Log(const char* format, ...) {
     if (!logPath) return;
     // Opened per line so that a reader sees each command at once.
-    FILE* log = std::fopen(logPath, "a");
+    FILE* log = std::fopen(logPath, "ab");  // binary: one "\n" a line on every system
     if (!log) return;
     va_list arguments;
     va_start(arguments, format);

@@ -10,8 +10,10 @@
 //   companion-probe post CLASS TITLE WPARAM LPARAM
 //                                     posts WM_COMMAND to that window
 //
-// Prints "hr 0x<HRESULT> status <n>" (or the answers asked for); exits 0 when
-// it could ask, 1 when not (no service, no window), 2 on a bad command line.
+// Several commands may follow one another, separated by "+". Prints one line
+// for each ("hr 0x<HRESULT> status <n>", or the answers asked for); exits 0
+// when it could ask everything, 1 when not (no service, no window), 2 on a bad
+// command line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +50,10 @@ int SetMode(UINT32 size, const void* record) {
 
 int Unload(const char* path) {
     HMODULE library = LoadLibraryA(path);
-    if (!library) return 1;
+    if (!library) {
+        std::printf("cannot load %s\n", path);
+        return 1;
+    }
     typedef HRESULT(STDAPICALLTYPE * GetClassObject)(REFCLSID, REFIID, void**);
     typedef HRESULT(STDAPICALLTYPE * CanUnloadNow)();
     GetClassObject getClassObject =
@@ -72,43 +77,53 @@ int Unload(const char* path) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) return 2;
-    const char* verb = argv[1];
-    if (std::strcmp(verb, "post") == 0 && argc == 6) {
-        HWND window = FindWindowA(argv[2], argv[3]);
-        if (!window) return 1;
-        WPARAM wParam = static_cast<WPARAM>(std::strtoull(argv[4], nullptr, 0));
-        LPARAM lParam = static_cast<LPARAM>(std::strtoll(argv[5], nullptr, 0));
-        return PostMessageA(window, WM_COMMAND, wParam, lParam) ? 0 : 1;
+// One command, argv[0] its verb; the exit status it earns.
+int RunCommand(int argc, char** argv) {
+    const char* verb = argv[0];
+    if (std::strcmp(verb, "post") == 0 && argc == 5) {
+        HWND window = FindWindowA(argv[1], argv[2]);
+        WPARAM wParam = static_cast<WPARAM>(std::strtoull(argv[3], nullptr, 0));
+        LPARAM lParam = static_cast<LPARAM>(std::strtoll(argv[4], nullptr, 0));
+        bool posted = window && PostMessageA(window, WM_COMMAND, wParam, lParam);
+        std::printf("%s\n", posted ? "posted" : "no window");
+        return posted ? 0 : 1;
     }
-    if (std::strcmp(verb, "unload") == 0 && argc == 3) return Unload(argv[2]);
-
-    CoInitialize(nullptr);
-    int status = 2;
-    if (std::strcmp(verb, "setmode") == 0 && argc == 7) {
+    if (std::strcmp(verb, "unload") == 0 && argc == 2) return Unload(argv[1]);
+    if (std::strcmp(verb, "setmode") == 0 && argc == 6) {
         // Room beyond the 52 bytes, so that a larger claimed size reads nothing foreign.
         UINT32 record[32] = {};
-        record[5] = static_cast<UINT32>(std::strtoul(argv[3], nullptr, 0));
-        record[6] = static_cast<UINT32>(std::strtoul(argv[4], nullptr, 0));
-        record[7] = static_cast<UINT32>(std::strtoul(argv[5], nullptr, 0));
-        record[8] = static_cast<UINT32>(std::strtoul(argv[6], nullptr, 0));
-        status = SetMode(static_cast<UINT32>(std::strtoul(argv[2], nullptr, 0)), record);
-    } else if (std::strcmp(verb, "setmode-null") == 0 && argc == 2) {
-        status = SetMode(52, nullptr);
-    } else if (std::strcmp(verb, "slot") == 0 && argc == 3) {
-        int slot = std::atoi(argv[2]);
+        for (int field = 0; field < 4; ++field)
+            record[5 + field] = static_cast<UINT32>(std::strtoul(argv[2 + field], nullptr, 0));
+        return SetMode(static_cast<UINT32>(std::strtoul(argv[1], nullptr, 0)), record);
+    }
+    if (std::strcmp(verb, "setmode-null") == 0 && argc == 1) return SetMode(52, nullptr);
+    if (std::strcmp(verb, "slot") == 0 && argc == 2) {
+        int slot = std::atoi(argv[1]);
         IUnknown* service = slot >= 3 && slot <= 40 ? CreateService() : nullptr;
-        if (service) {
-            HRESULT result = reinterpret_cast<BareSlot>(SlotOf(service, slot))(service);
-            std::printf("hr 0x%08lx\n", static_cast<unsigned long>(result));
-            service->Release();
-            status = 0;
-        } else {
-            status = 1;
-        }
+        if (!service) return 1;
+        HRESULT result = reinterpret_cast<BareSlot>(SlotOf(service, slot))(service);
+        std::printf("hr 0x%08lx\n", static_cast<unsigned long>(result));
+        service->Release();
+        return 0;
+    }
+    std::printf("bad command %s\n", verb);
+    return 2;
+}
+
+}  // namespace
+
+// Commands are separated by "+", one answer line each, so that one Wine
+// process asks everything.
+int main(int argc, char** argv) {
+    CoInitialize(nullptr);
+    int status = argc > 1 ? 0 : 2;
+    for (int first = 1; first < argc;) {
+        int end = first;
+        while (end < argc && std::strcmp(argv[end], "+") != 0) ++end;
+        int result = end > first ? RunCommand(end - first, argv + first) : 2;
+        if (result > status) status = result;
+        std::fflush(stdout);
+        first = end + 1;
     }
     CoUninitialize();
     return status;
