@@ -5,10 +5,10 @@
 #
 #   scripts/wine-run-xp.sh [EXE_DIR] [OUT_DIR]
 #
-# EXE_DIR holds quellpad.exe, quellpadctl.exe, quellpad-color.exe,
-# post-message.exe and the power manager (quellpad-power.exe, else its
-# stand-in ohmberry-stub.exe); quellpad-display-service.dll is registered
-# when present (default build-win-x86_64). Screenshots and, on failure, the
+# EXE_DIR holds quellpad.exe, quellpadctl.exe, the companions
+# (quellpad-color.exe, quellpad-power.exe, quellpad-display-service.dll) and
+# the test-only post-message.exe and wine-test/powrprof.dll (default
+# build-win-x86_64). Screenshots and, on failure, the
 # logs go to OUT_DIR (default EXE_DIR/wine-run-xp). Exits 0 when every check
 # passed, 1 when one failed and 77 when this machine cannot run it (not
 # root, no wine64, Xorg with the dummy driver, xdotool, the X utilities,
@@ -46,8 +46,6 @@ fail() { note "FAIL  $*"; failures=$((failures + 1)); }
 
 # ---- can this machine run it? ----------------------------------------------
 
-power_exe=quellpad-power.exe
-[ -f "$exe_dir/$power_exe" ] || power_exe=ohmberry-stub.exe
 missing=()
 [ "$(id -u)" -eq 0 ] || missing+=("root (Xorg with the dummy driver is started as root)")
 [ -x "$wine" ] || missing+=("$wine (Debian package wine64)")
@@ -57,7 +55,8 @@ command -v Xorg >/dev/null 2>&1 || missing+=("Xorg (xserver-xorg-core)")
 for tool in xrandr xdotool xwininfo xprop import compare cc; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-for program in quellpad.exe quellpadctl.exe quellpad-color.exe post-message.exe "$power_exe"; do
+for program in quellpad.exe quellpadctl.exe quellpad-color.exe quellpad-power.exe quellpad-display-service.dll \
+               post-message.exe wine-test/powrprof.dll; do
     [ -f "$exe_dir/$program" ] || missing+=("$exe_dir/$program (make win-x86_64)")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -183,15 +182,17 @@ else
     fail "could not make the Wine prefix"
     exit 1
 fi
-if [ -f "$exe_dir/quellpad-display-service.dll" ]; then
-    if run_wine regsvr32 /s "$exe_dir/quellpad-display-service.dll"; then
-        note "display service registered"
-    else
-        fail "regsvr32 quellpad-display-service.dll failed"
-    fi
+if run_wine regsvr32 /s "$exe_dir/quellpad-display-service.dll"; then
+    note "display service registered"
+else
+    fail "regsvr32 quellpad-display-service.dll failed"
 fi
+# Wine's PowrProf pretends; the test-only one keeps the schemes. Wine takes a
+# native powrprof.dll only when told to, and only from the system folder.
+cp "$exe_dir/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
+export WINEDLLOVERRIDES="mscoree,mshtml=;powrprof=n,b"
 
-# ---- helpers on the programs' windows ------------------------------------------
+# ---- the programs' windows ------------------------------------------------------
 
 window_count() { xdotool search --name "^$1\$" 2>/dev/null | grep -c .; }
 windows_are() { [ "$(window_count "$1")" -eq "$2" ]; }  # TITLE COUNT
@@ -226,6 +227,21 @@ keep_shown() {
     timeout 5 xdotool windowfocus "$panel" key shift 2>/dev/null
     if ! shown; then ctl toggle; wait_until 10 shown && wait_until 5 opaque; fi
 }
+# Runs COMMAND... with the panel kept shown (a key each second) and without
+# showing it anew, so that what it shows afterwards comes from the panel's
+# own reaction; COMMAND's status.
+while_shown() {
+    keep_shown
+    "$@" &
+    local command=$!
+    while kill -0 "$command" 2>/dev/null; do
+        timeout 5 xdotool windowfocus "$panel" key shift 2>/dev/null
+        sleep 1
+    done
+    wait "$command"
+}
+# The picture is NAME while the panel is kept shown.
+kept_showing() { timeout 5 xdotool key shift 2>/dev/null; shows_golden "$1"; }
 
 engine_log="$tmp/color.log"
 engine_logged() { grep -q "$1" "$engine_log" 2>/dev/null; }
@@ -265,10 +281,9 @@ else
     fail "a second engine exited $status; $(window_count TINTARO) engine windows"
 fi
 
-if [ "$power_exe" = ohmberry-stub.exe ]; then power_args=("$tmp/power.log"); else power_args=(--log "$tmp/power.log"); fi
-start_background "$tmp/power.status" "$exe_dir/$power_exe" "${power_args[@]}"
+start_background "$tmp/power.status" "$exe_dir/quellpad-power.exe" --log "$tmp/power.log"
 if wait_until 60 windows_are OhmBerry 1; then
-    note "power manager ($power_exe) running"
+    note "power manager running"
 else
     fail "the power manager did not start"
 fi
@@ -301,8 +316,7 @@ fi
 
 # ---- a preset from the engine's own command: the shown panel follows ---------
 
-keep_shown
-if color soft && engine_logged 'preset 5 Soft (from the command line): applied'; then
+if while_shown color soft && engine_logged 'preset 5 Soft (from the command line): applied'; then
     soft_ramp="$(engine_ramp)"
     stored="$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)"
     if [ "$stored" = 0x5 ] && x_holds "$soft_ramp"; then
@@ -310,7 +324,7 @@ if color soft && engine_logged 'preset 5 Soft (from the command line): applied';
     else
         fail "after quellpad-color soft: TINTARO_MODE '$stored', X holds '$(x_ramp)' for '$soft_ramp'"
     fi
-    if wait_until 5 shows_golden xp_under_wine_soft_from_engine; then
+    if shown && wait_until 5 kept_showing xp_under_wine_soft_from_engine; then
         pass "the shown panel highlights Soft (matches xp_under_wine_soft_from_engine.png)"
     else
         cp "$tmp/shot.png" "$out/wine-xp-soft.png"
@@ -339,12 +353,11 @@ done
 # refuses. The engine says so, keeps Soft stored and applied, and has the
 # panel read the preset again, so it goes on showing Soft.
 reg_add 'HKCU\Software\ZEL0100\MyProfile' /v Contrast /t REG_DWORD /d 60
-keep_shown
-color myprofile
+while_shown color myprofile
 status=$?
 if [ $status -eq 1 ] && engine_logged 'preset 6 My Profile (from the command line): the display refused the ramp' &&
    [ "$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)" = 0x5 ] && x_holds "$soft_ramp" &&
-   wait_until 5 shows_golden xp_under_wine_soft_from_engine; then
+   shown && wait_until 5 kept_showing xp_under_wine_soft_from_engine; then
     pass "a My Profile the display refuses: exit 1, said in the log, Soft stays stored, applied and shown"
 else
     fail "a refused My Profile: exit $status, TINTARO_MODE '$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)', X '$(x_ramp)': $(tail -n 1 "$engine_log")"
@@ -357,7 +370,7 @@ click $((198 + 94 * 2 + 46)) $((248 + 36))  # Vivid
 if wait_until 10 engine_logged 'preset 3 Vivid (from the panel): applied'; then
     vivid_ramp="$(engine_ramp)"
     stored="$(reg_value 'HKCU\Software\ZEL0100' TINTARO_MODE)"
-    if engine_logged '^command 0x00030398 0x00000000$' && [ "$stored" = 0x3 ] && x_holds "$vivid_ramp" &&
+    if engine_logged '^command 0x00030398 0x00000000' && [ "$stored" = 0x3 ] && x_holds "$vivid_ramp" &&
        [ "$vivid_ramp" != "${gamma_ramp:-}" ]; then
         pass "Vivid clicked in the panel: the engine got 0x00030398, stored TINTARO_MODE 3, X holds the Vivid ramp"
     else
@@ -422,7 +435,7 @@ ctl toggle
 wait_until 10 hidden
 keep_shown
 click $((power_x[2] + 69)) $((power_y[2] + 18))  # Game
-if wait_until 10 step_is 3 && wait_until 5 shows_golden xp_under_wine_after_clicks; then
+if wait_until 10 step_is 3 && wait_until 5 kept_showing xp_under_wine_after_clicks; then
     pass "Game clicked after Battery Saving: step 3 stored; the panel shows Vivid and Game chosen (xp_under_wine_after_clicks.png)"
 else
     cp "$tmp/shot.png" "$out/wine-xp-after-clicks.png" 2>/dev/null
@@ -434,24 +447,22 @@ fi
 # A resolution switch made by the panel: Wine tells every window with
 # WM_DISPLAYCHANGE, after which the engine applies its preset again.
 keep_shown
-if [ -f "$exe_dir/quellpad-display-service.dll" ]; then
-    click $((198 + 93)) $((168 + 36))  # 800x480
-    if wait_until 10 screen_is 800x480 && wait_until 10 engine_logged 'preset 3 Vivid (again'; then
-        if x_holds "$vivid_ramp"; then
-            pass "800x480 chosen in the panel: the screen switched, the engine applied Vivid again and X holds it"
-        else
-            fail "after the switch to 800x480 X holds '$(x_ramp)'"
-        fi
+click $((198 + 93)) $((168 + 36))  # 800x480
+if wait_until 10 screen_is 800x480 && wait_until 10 engine_logged 'preset 3 Vivid (again'; then
+    if x_holds "$vivid_ramp"; then
+        pass "800x480 chosen in the panel: the screen switched, the engine applied Vivid again and X holds it"
     else
-        fail "800x480 chosen: the screen is $(current_size); engine: $(tail -n 1 "$engine_log")"
+        fail "after the switch to 800x480 X holds '$(x_ramp)'"
     fi
-    xrandr --output "$output" --mode 1024x600 2>/dev/null
+else
+    fail "800x480 chosen: the screen is $(current_size); engine: $(tail -n 1 "$engine_log")"
 fi
+xrandr --output "$output" --mode 1024x600 2>/dev/null
 
 # ---- the panel keeps working; quit ------------------------------------------------
 
 ctl toggle
-if wait_until 12 hidden; then :; fi
+wait_until 12 hidden
 ctl toggle
 if wait_until 10 shown; then pass "after all of it the panel still shows on toggle"; else fail "the panel no longer shows"; fi
 

@@ -36,7 +36,8 @@ void Log(const char* format, ...) {
     va_end(args);
     OutputDebugStringA(line);
     if (!logPath) return;
-    if (FILE* log = std::fopen(logPath, "a")) {
+    // Binary: one newline a line, as the other companions write theirs.
+    if (FILE* log = std::fopen(logPath, "ab")) {
         std::fprintf(log, "%s\n", line);
         std::fclose(log);
     }

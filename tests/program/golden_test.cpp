@@ -40,6 +40,20 @@ protected:
         Start();
         ASSERT_NE(theDialog, nullptr);
     }
+    // What scripts/wine-run-xp.sh gives the program under Wine: no hot-key
+    // device and no mixer behind Wine's silent sound device; our colour
+    // engine, power manager and display service; the engine's last preset
+    // Gamma, the power manager's step Presentation, on mains; the screen at
+    // 1024 x 600.
+    void StartAsXpUnderWine() {
+        sim::TheDisplay().service = sim::DisplayServiceState::Present;
+        sim::SetDisplayMode(1024, 600, 32, 60);
+        sim::TheSiblings().powerManagerRunning = true;
+        sim::ThePower().acLineStatus = 1;
+        sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 2);
+        sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
+        StartOn(false, true);
+    }
     static void SetRow(CQuellpadDlg& panel, int row, int first, int last, int live) {
         panel.rowAvailable[row] = live;
         for (int item = first; item <= last; ++item) panel.itemEnabled[item] = live;
@@ -179,26 +193,10 @@ TEST_F(Golden, VistaVolumeAndPowerManagerOnly) {
     Compare("vista_volume_and_power_manager");
 }
 
-// XP under Wine (scripts/wine-run-xp.sh compares its screenshots with these):
-// Wine offers no hot-key device and no mixer behind its silent sound device;
-// the colour engine, the power manager and the display service are ours,
-// the engine's last preset Gamma, the power manager's step Presentation, on
-// mains, the screen at 1024 x 600.
-class GoldenXpUnderWine : public Golden {
-protected:
-    void StartAsUnderWine() {
-        sim::TheDisplay().service = sim::DisplayServiceState::Present;
-        sim::SetDisplayMode(1024, 600, 32, 60);
-        sim::TheSiblings().powerManagerRunning = true;
-        sim::ThePower().acLineStatus = 1;
-        sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 2);
-        sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
-        StartOn(false, true);
-    }
-};
-
-TEST_F(GoldenXpUnderWine, AsShown) {
-    StartAsUnderWine();
+// XP under Wine (scripts/wine-run-xp.sh compares its screenshots with these
+// three): the panel on a notebook as StartAsXpUnderWine makes it.
+TEST_F(Golden, XpUnderWineAsShown) {
+    StartAsXpUnderWine();
     CQuellpadDlg& panel = Panel();
     EXPECT_EQ(panel.rowAvailable[RowBrightness], 0);
     EXPECT_EQ(panel.rowAvailable[RowVolume], 0);
@@ -209,8 +207,8 @@ TEST_F(GoldenXpUnderWine, AsShown) {
 }
 
 // The engine's own command chose Soft: it stored 5 and told the panel.
-TEST_F(GoldenXpUnderWine, SoftChosenThroughTheEngine) {
-    StartAsUnderWine();
+TEST_F(Golden, XpUnderWineSoftChosenThroughTheEngine) {
+    StartAsXpUnderWine();
     sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 5);
     process.Post(UM_PANEL_CONTROL, 2, 0);
     EXPECT_EQ(Panel().colorMode, 5u);
@@ -218,8 +216,8 @@ TEST_F(GoldenXpUnderWine, SoftChosenThroughTheEngine) {
 }
 
 // Vivid and then Game clicked in the panel: the focus followed to the power row.
-TEST_F(GoldenXpUnderWine, VividAndGameClicked) {
-    StartAsUnderWine();
+TEST_F(Golden, XpUnderWineVividAndGameClicked) {
+    StartAsXpUnderWine();
     CQuellpadDlg& panel = Panel();
     panel.colorMode = 3;
     panel.powerMode = 3;

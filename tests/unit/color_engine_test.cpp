@@ -35,31 +35,37 @@ TEST(ColorPresets, NormalAndAnUnsetProfileAreTheIdentity) {
     }
 }
 
-// Displays refuse a ramp that falls, and Windows one that strays far from
-// the identity (half the range counts as too far here): every preset, and
-// My Profile at the corners of its ranges, stays within both.
-TEST(ColorPresets, EveryRampRisesAndStaysNearTheIdentity) {
-    std::vector<std::pair<std::string, ColorCurve>> curves;
+// Displays refuse a ramp that falls: no preset, nor My Profile at the corners
+// of its ranges, makes one. The fixed presets stay mild besides, within half
+// the range of the identity (a display may refuse a ramp far from it; My
+// Profile may go further, and the engine then says the display refused it).
+TEST(ColorPresets, EveryRampRisesAndTheFixedOnesStayMild) {
+    struct Named {
+        std::string name;
+        ColorCurve curve;
+        bool fixed;
+    };
+    std::vector<Named> curves;
     for (int preset = 1; preset < kMyProfilePreset; ++preset) {
         ColorCurve curve;
         ASSERT_TRUE(FixedPresetCurve(preset, &curve));
-        curves.push_back({PresetName(preset), curve});
+        curves.push_back({PresetName(preset), curve, true});
     }
     for (int gamma : {kProfileGammaMin, kProfileGammaMax})
         for (int contrast : {kProfileContrastMin, kProfileContrastMax})
             for (int gain : {kProfileGainMin, kProfileGainMax})
                 curves.push_back({"profile " + std::to_string(gamma) + "/" + std::to_string(contrast) + "/" +
                                       std::to_string(gain),
-                                  {gamma, contrast, gain, gain, gain}});
-    for (const auto& [name, curve] : curves) {
+                                  {gamma, contrast, gain, gain, gain}, false});
+    for (const Named& named : curves) {
         GammaRamp ramp;
-        BuildRamp(curve, &ramp);
+        BuildRamp(named.curve, &ramp);
         for (int channel = 0; channel < 3; ++channel) {
             const uint16_t* levels = Channel(ramp, channel);
             for (int level = 1; level < 256; ++level)
-                ASSERT_GE(levels[level], levels[level - 1]) << name << " channel " << channel << " level " << level;
-            for (int level = 0; level < 256; ++level)
-                ASSERT_LE(std::abs(levels[level] / 256 - level), 128) << name << " channel " << channel << " level " << level;
+                ASSERT_GE(levels[level], levels[level - 1]) << named.name << " channel " << channel << " level " << level;
+            for (int level = 0; named.fixed && level < 256; ++level)
+                ASSERT_LE(std::abs(levels[level] / 256 - level), 64) << named.name << " channel " << channel << " level " << level;
         }
     }
 }
