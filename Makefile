@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build build-sim run test test-host test-sanitize test-wine test-wine-i686 bootstrap bootstrap-host bench clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl
+.PHONY: all build build-sim run test test-host test-sanitize test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl
 
 all: build
 
@@ -45,11 +45,14 @@ test-sanitize:
 
 # The real 64-bit program under Wine on a virtual X display, as on Vista
 # (scripts/wine-run.sh) and as on XP beside the colour engine
-# (scripts/wine-run-xp.sh); each skipped, and said so, where the script finds
-# no wine64, X server or the tools it drives them with (status 77).
+# (scripts/wine-run-xp.sh), and its setup installed, upgraded and removed
+# again in a prefix of its own (scripts/wine-install-check.sh); each skipped,
+# and said so, where the script finds no wine64, X server or the tools it
+# drives them with (status 77).
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
 
 # The shipped 32-bit program under 32-bit Wine, which qemu runs here
 # (scripts/wine-run-i686.sh); driven by the 64-bit tools. Skipped, and said
@@ -72,6 +75,11 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS) --target quellpad_bench
 	$(BUILD)-bench/bench/quellpad_bench
 
+# The real program's start, show and memory under Wine beside a trivial
+# Win32 program's (scripts/bench-wine.sh); not part of `make test`.
+bench-wine: win-x86_64
+	bash scripts/bench-wine.sh build-win-x86_64
+
 # Rewrites the reference images under tests/golden from what the program
 # paints now. Look at every image it changes before committing it.
 golden: build
@@ -85,8 +93,9 @@ golden: build
 # FreeImage for Windows is built once into build-win/freeimage and kept.
 WIN_CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# The programs' imports are held to XP's; the setup is NSIS's own stub.
 win: win-i686 win-x86_64
-	bash scripts/check-xp-imports.sh build-win-i686/*.exe build-win-i686/*.dll
+	bash scripts/check-xp-imports.sh $$(ls build-win-i686/*.exe | grep -v '/quellpad-setup\.exe$$') build-win-i686/*.dll
 
 freeimage-win:
 	bash scripts/build-freeimage-windows.sh build-win/freeimage

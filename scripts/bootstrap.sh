@@ -23,7 +23,7 @@ test_packages=(
   git fonts-dejavu-core libcairo2-dev libbenchmark-dev
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   libz-mingw-w64-dev dpkg-dev
-  wine64 xvfb xdotool x11-xserver-utils x11-utils imagemagick
+  wine64 xvfb xdotool x11-xserver-utils x11-utils imagemagick nsis
   xserver-xorg-core xserver-xorg-video-dummy libxxf86vm1 libx11-6
 )
 
