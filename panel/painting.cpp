@@ -74,6 +74,11 @@ void RedrawSliderStrip(const CQuellpadDlg& dialog, int knob, int top) {
 
 }  // namespace
 
+// Every paint draws the whole client area, so the background is never erased
+// first: the dialog's own erase would flash its colour on the screen between
+// two pictures of the panel (the paint that showing leaves behind erases).
+LRESULT CQuellpadDlg::OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
+
 void CQuellpadDlg::OnPaint() {
     if (IsIconic(m_hWnd)) {
         PaintScope paint(m_hWnd);

@@ -50,6 +50,7 @@ public:
 
     // Painting
     void OnPaint();
+    LRESULT OnEraseBkgnd(WPARAM dc, LPARAM);
     void RedrawBrightnessSlider();
     void RedrawVolumeSlider();
     static void OnVolumeChanged(UINT32 value, UINT32 data);

@@ -117,6 +117,12 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     paint->rcPaint = RECT{0, 0, record->width, record->height};
     record->invalid = false;
     paint->hdc = NewDc(window, false);
+    if (record->eraseNeeded) {
+        // The window erases its background first; fErase tells the caller
+        // that it did not.
+        record->eraseNeeded = false;
+        paint->fErase = host::CallWindow(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
+    }
     return paint->hdc;
 }
 
@@ -125,10 +131,11 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
     return TRUE;
 }
 
-BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
     host::Window* record = host::Desktop::Get().Find(window);
     if (!record) return FALSE;
     record->invalid = true;
+    if (erase) record->eraseNeeded = true;
     return TRUE;
 }
 
@@ -136,6 +143,7 @@ BOOL ValidateRect(HWND window, const RECT*) {
     host::Window* record = host::Desktop::Get().Find(window);
     if (!record) return FALSE;
     record->invalid = false;
+    record->eraseNeeded = false;
     return TRUE;
 }
 

@@ -121,6 +121,23 @@ bool IsCopy(DWORD rop) { return (rop & ~static_cast<DWORD>(CAPTUREBLT)) == SRCCO
 
 }  // namespace
 
+namespace host {
+
+bool FillDc(HDC dc, uint32_t colour) {
+    View view;
+    if (!ViewOf(dc, &view)) return false;
+    const uint32_t pixel = 0xFF000000u | colour;
+    for (int row = 0; row < view.height; ++row) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(view.top) +
+                                                    static_cast<ptrdiff_t>(row) * view.strideBytes);
+        std::fill(out, out + view.width, pixel);
+    }
+    NoteWindowPaint(view, "erase", 0, 0, view.width, view.height);
+    return true;
+}
+
+}  // namespace host
+
 // Only the 1:1 transfers the program makes: 24- and 32-bit BI_RGB DIBs,
 // SRCCOPY (CAPTUREBLT means nothing off-screen).
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,

@@ -162,6 +162,39 @@ TEST_F(GdiBlit, BitBltReachesTheWindowSurfaceAndTheScreen) {
     host::Desktop::Get().Remove(window);
 }
 
+// BeginPaint has the window erase its background when the update region asks
+// for it (a show, a resize, an invalidation with erasing); a dialog's default
+// erase paints the dialog brush.
+TEST_F(GdiBlit, APaintErasesADialogWhenItsUpdateRegionAsks) {
+    WNDCLASSA dialogClass = {};
+    dialogClass.lpfnWndProc = DefDlgProcA;
+    dialogClass.cbWndExtra = DLGWINDOWEXTRA;
+    dialogClass.lpszClassName = "EraseBoard";
+    ASSERT_NE(RegisterClassA(&dialogClass), 0);
+    HWND window = CreateWindowExA(0, "EraseBoard", "", WS_POPUP, 10, 10, 4, 3, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    struct Step {
+        const char* what;
+        BOOL invalidateErasing;  // -1: nothing, the show's own update region
+        int erases;              // erases so far
+    } steps[] = {{"after the show", -1, 1}, {"without erasing", FALSE, 1}, {"erasing", TRUE, 2}};
+    for (const Step& step : steps) {
+        if (step.invalidateErasing >= 0) InvalidateRect(window, nullptr, step.invalidateErasing);
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_FALSE(paint.fErase) << step.what;  // the dialog erased it
+        EndPaint(window, &paint);
+        EXPECT_EQ(sim::TraceCount("window.paint", "win=EraseBoard erase x=0 y=0 cx=4 cy=3"), step.erases) << step.what;
+    }
+    host::Image image;
+    ASSERT_TRUE(host::CaptureWindow(window, &image));
+    EXPECT_EQ(image.At(0, 0), host::kDialogColour);
+    EXPECT_EQ(image.At(3, 2), host::kDialogColour);
+    DestroyWindow(window);
+}
+
 TEST_F(GdiBlit, ABitmapStillSelectedIsNotDeleted) {
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info = Info(2, 2, 32);
