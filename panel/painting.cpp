@@ -3,13 +3,13 @@
 // The knob positions are re-read from the back-ends on every paint, so the
 // panel always shows the live brightness and volume.
 #include "backends/hotkey_acpi_device.h"
+#include "backends/system_version.h"
 #include "panel/gdi_scope.h"
 #include "panel/item_looks.h"
 #include "panel/knob_position.h"
 #include "panel/layout.h"
 #include "panel/skin_catalogue.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 namespace {
 
