@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test test-host test-sanitize test-wine bootstrap bench clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl
+.PHONY: build-sanitize all build run test test-host test-sanitize test-wine bootstrap bench clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl soak
 
 all: build
 
@@ -27,16 +27,26 @@ test-host: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash scripts/check-windows-compile.sh
 
-test-sanitize:
+test-sanitize: build-sanitize
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+build-sanitize:
 	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUELLPAD_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# Random scenarios under the sanitizers (tools/soak): `make soak SEED=7
+# EVENTS=1000000`. A failing run is printed shrunk to a minimal scenario.
+SEED ?= 1
+EVENTS ?= 100000
+soak: build-sanitize
+	$(BUILD)-sanitize/quellpad-soak $(SEED) $(EVENTS) --keep-going
 
 # The real 64-bit program under Wine on a virtual X display
 # (scripts/wine-run.sh); skipped, and said so, where the script finds no
 # wine64, Xvfb or the tools it drives them with (status 77).
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
 
 # The real 64-bit program under Wine on your own display, with the hot-key
 # stand-in (Ctrl+Alt+Q); `make run-wine-ctl VERB=toggle|quit` talks to it.
