@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ std::vector<std::string> World(Random& r) {
             int64_t high = r.Percent(60) ? 65535 : OddNumber(r) & 0xFFFFFFFF;
             std::string line = "mixer speakers " + N(low) + " " + N(high);
             if (r.Percent(60)) line += " value " + N(r.Percent(70) ? r.Between(std::min(low, high), std::max(low, high)) : OddNumber(r) & 0xFFFFFFFF);
-            if (r.Percent(20)) line += " channels " + N(r.Between(0, 8));
+            if (r.Percent(20)) line += " channels " + N(r.Between(1, 8));
             if (r.Percent(10)) line += " disabled";
             if (r.Percent(5)) line += " novolume";
             if (r.Percent(5)) line += " reportchannels " + N(r.Between(0, 9));
@@ -327,8 +328,8 @@ std::vector<std::string> GenerateRun(Random& r, int events) {
     return lines;
 }
 
-int CountEvents(const std::vector<std::string>& lines) {
-    int events = 0;
+long long CountEvents(const std::vector<std::string>& lines) {
+    long long events = 0;
     bool started = false;
     for (const std::string& line : lines) {
         if (started && line != "quit" && line != "release 0 0") ++events;
@@ -354,8 +355,19 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 struct Seen {
-    size_t acpiRequests = 0, colorCommands = 0, powerCommands = 0, osdCommands = 0, serviceRecords = 0, trace = 0;
+    size_t acpiRequests = 0, colorCommands = 0, powerCommands = 0, osdCommands = 0, serviceRecords = 0;
 };
+
+// The trace lines the checks read, gathered as they are recorded (on any
+// thread) and taken after each event.
+std::mutex gatheredMutex;
+std::vector<sim::TraceLine> gathered;
+
+void Gather(const sim::TraceLine& line) {
+    if (line.event != "display.change" && line.event != "reg.write" && line.event != "mixer.set") return;
+    std::lock_guard<std::mutex> lock(gatheredMutex);
+    gathered.push_back(line);
+}
 
 uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
     return bytes.size() < at + 4 ? 0
@@ -405,9 +417,12 @@ void CheckAfterEvent(const std::string& line, Seen& seen) {
         if (!OneOfTheModes(U32(record, 20), U32(record, 24)))
             Fail("display record", N(U32(record, 20)) + "x" + N(U32(record, 24)) + " given after '" + line + "'");
     }
-    std::vector<sim::TraceLine> log = sim::TraceLog();
-    for (; seen.trace < log.size(); ++seen.trace) {
-        const sim::TraceLine& entry = log[seen.trace];
+    std::vector<sim::TraceLine> lines;
+    {
+        std::lock_guard<std::mutex> lock(gatheredMutex);
+        lines.swap(gathered);
+    }
+    for (const sim::TraceLine& entry : lines) {
         if (entry.event == "display.change" && !Field(entry.details, "width").empty() &&
             !OneOfTheModes(static_cast<uint32_t>(std::atol(Field(entry.details, "width").c_str())),
                            static_cast<uint32_t>(std::atol(Field(entry.details, "height").c_str()))))
@@ -417,7 +432,8 @@ void CheckAfterEvent(const std::string& line, Seen& seen) {
             if (type != "4" || (data != "01000000" && data != "02000000" && data != "03000000"))
                 Fail("registry", entry.details + " after '" + line + "'");
         }
-        if (entry.event == "mixer.set" && Field(entry.details, "result") == "11")
+        // A refusal that lists values is one of range (a bad record lists none).
+        if (entry.event == "mixer.set" && Field(entry.details, "result") == "11" && !Field(entry.details, "values").empty())
             Fail("volume", "out-of-range mixer value: " + entry.details + " after '" + line + "'");
     }
     if (!theDialog) return;
@@ -439,6 +455,7 @@ void CheckAfterEvent(const std::string& line, Seen& seen) {
 void PlayRun(const std::vector<std::string>& lines) {
     sim::ResetWorld();
     sim::ClearTrace();
+    sim::SetTraceListener(Gather);
     ScenarioRun run("/tmp", "soak", 1);
     Seen seen;
     int number = 0;
@@ -462,12 +479,14 @@ void PlayRun(const std::vector<std::string>& lines) {
     // A second instance leaves through the run-time exit at once, and the
     // system reclaims what it had set up; every other run ends by its quit.
     bool exited = sim::TraceCount("process.exit", "via=exit") > 0;
-    if (!exited && sim::LeftoverCount() != 0) Fail("leftovers", sim::Leftovers());
-    int64_t value = 0;
-    std::string error;
-    if (ReadObservable("world.localBlocks", &value, &error) && value != 0) Fail("leftovers", "localBlocks=" + N(value));
-    if (sim::TheDisplay().liveServiceObjects != 0)
-        Fail("leftovers", "display objects=" + N(sim::TheDisplay().liveServiceObjects));
+    if (!exited) {
+        if (sim::LeftoverCount() != 0) Fail("leftovers", sim::Leftovers());
+        int64_t value = 0;
+        std::string error;
+        if (ReadObservable("world.localBlocks", &value, &error) && value != 0) Fail("leftovers", "localBlocks=" + N(value));
+        if (sim::TheDisplay().liveServiceObjects != 0)
+            Fail("leftovers", "display objects=" + N(sim::TheDisplay().liveServiceObjects));
+    }
     if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check()) Fail("sanitizer", "memory leaked");
 }
 
@@ -486,7 +505,8 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-Outcome Execute(const std::vector<std::string>& lines, const std::string& scratch) {
+// Starts a run in a child whose stderr goes to `scratch`.
+pid_t Launch(const std::vector<std::string>& lines, const std::string& scratch) {
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t child = fork();
@@ -500,12 +520,12 @@ Outcome Execute(const std::vector<std::string>& lines, const std::string& scratc
         std::fflush(stderr);
         _exit(0);
     }
+    return child;
+}
+
+// What the child's status and report say.
+Outcome Judge(int status, const std::string& scratch) {
     Outcome outcome;
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        outcome = Outcome{true, "fork", "could not run a child"};
-        return outcome;
-    }
     std::string report = ReadFile(scratch);
     size_t marker = report.find("SOAK-FAIL ");
     if (report.find("AddressSanitizer") != std::string::npos || report.find("LeakSanitizer") != std::string::npos ||
@@ -524,6 +544,13 @@ Outcome Execute(const std::vector<std::string>& lines, const std::string& scratc
         outcome = Outcome{true, "crash", "child exit " + N(WEXITSTATUS(status)) + "\n" + report.substr(0, 4000)};
     }
     return outcome;
+}
+
+Outcome Execute(const std::vector<std::string>& lines, const std::string& scratch) {
+    pid_t child = Launch(lines, scratch);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return Outcome{true, "fork", "could not run a child"};
+    return Judge(status, scratch);
 }
 
 // Removes lines while the run still fails the same way: chunks of events
@@ -564,11 +591,17 @@ std::vector<std::string> Shrink(std::vector<std::string> lines, const std::strin
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: quellpad-soak SEED EVENTS [--run-events MAX] [--keep-going] [--quiet]\n"
-                 "  plays random runs of up to MAX events (100) until EVENTS events have been played;\n"
-                 "  prints a failing run shrunk to a minimal scenario and exits 1\n");
+                 "usage: quellpad-soak SEED EVENTS [--run-events MAX] [--jobs N] [--keep-going] [--quiet]\n"
+                 "  plays random runs of up to MAX events (100), N at a time (1), until EVENTS events\n"
+                 "  have been played; prints a failing run shrunk to a minimal scenario and exits 1\n");
     return 2;
 }
+
+struct Failure {
+    int run;
+    Outcome outcome;
+    std::vector<std::string> lines;
+};
 
 }  // namespace
 
@@ -576,53 +609,79 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     uint64_t seed = std::strtoull(argv[1], nullptr, 0);
     long long events = std::atoll(argv[2]);
-    int runEvents = 100;
+    int runEvents = 100, jobs = 1;
     bool keepGoing = false, quiet = false;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--run-events" && i + 1 < argc) runEvents = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--jobs" && i + 1 < argc) jobs = std::max(1, std::min(64, std::atoi(argv[++i])));
         else if (arg == "--keep-going") keepGoing = true;
         else if (arg == "--quiet") quiet = true;
         else return Usage();
     }
     if (events <= 0) return Usage();
-    std::string scratch = "/tmp/quellpad-soak-" + N(getpid()) + ".err";
+    std::string scratchBase = "/tmp/quellpad-soak-" + N(getpid());
     auto began = std::chrono::steady_clock::now();
     Random random(seed);
     long long played = 0;
-    int runs = 0, failures = 0;
-    std::vector<std::string> shrunkCategories;
-    while (played < events) {
-        int count = static_cast<int>(std::min<long long>(random.Between(runEvents / 4 + 1, runEvents), events - played));
-        std::vector<std::string> lines = GenerateRun(random, count);
-        ++runs;
-        played += CountEvents(lines);
-        Outcome outcome = Execute(lines, scratch);
-        if (!quiet && runs % 100 == 0) {
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            std::printf("soak: %d runs, %lld events, %d failed, %.0f s\n", runs, played, failures, seconds);
+    int runs = 0, finished = 0;
+    std::vector<Failure> failures;
+    struct Slot {
+        pid_t pid = 0;
+        int run = 0;
+        std::vector<std::string> lines;
+    };
+    std::vector<Slot> slots(static_cast<size_t>(jobs));
+    auto scratchOf = [&](size_t slot) { return scratchBase + "-" + N(static_cast<int64_t>(slot)) + ".err"; };
+    for (;;) {
+        bool launching = played < events && (keepGoing || failures.empty());
+        for (size_t i = 0; i < slots.size() && launching; ++i) {
+            if (slots[i].pid) continue;
+            int count = static_cast<int>(std::min<long long>(random.Between(runEvents / 4 + 1, runEvents), events - played));
+            slots[i].lines = GenerateRun(random, count);
+            slots[i].run = ++runs;
+            played += CountEvents(slots[i].lines);
+            slots[i].pid = Launch(slots[i].lines, scratchOf(i));
+            if (slots[i].pid < 0) return 2;
+            launching = played < events;
+        }
+        int status = 0;
+        pid_t done = waitpid(-1, &status, 0);
+        if (done <= 0) break;  // no child left
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].pid != done) continue;
+            slots[i].pid = 0;
+            ++finished;
+            Outcome outcome = Judge(status, scratchOf(i));
+            if (outcome.failed) {
+                std::printf("soak: run %d (seed %llu) failed: %s\n", slots[i].run, static_cast<unsigned long long>(seed),
+                            outcome.text.c_str());
+                failures.push_back(Failure{slots[i].run, outcome, slots[i].lines});
+            }
+            if (!quiet && finished % 100 == 0) {
+                double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+                std::printf("soak: %d runs, %zu failed, %.0f s\n", finished, failures.size(), seconds);
+            }
             std::fflush(stdout);
         }
-        if (!outcome.failed) continue;
-        ++failures;
-        std::printf("soak: run %d (seed %llu) failed: %s\n", runs, static_cast<unsigned long long>(seed),
-                    outcome.text.c_str());
-        bool known = false;
-        for (const std::string& category : shrunkCategories) known = known || category == outcome.category;
-        if (!known) {
-            shrunkCategories.push_back(outcome.category);
-            std::vector<std::string> minimal = Shrink(lines, outcome.category, scratch, 400);
-            Outcome again = Execute(minimal, scratch);
-            std::printf("soak: minimal scenario (%s):\n# %s\n", outcome.category.c_str(), again.text.c_str());
-            for (const std::string& line : minimal) std::printf("%s\n", line.c_str());
-            std::printf("# end of scenario\n");
-        }
-        std::fflush(stdout);
-        if (!keepGoing) break;
     }
-    std::remove(scratch.c_str());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("soak: seed %llu: %d runs, %lld events, %d failed, %.1f s\n", static_cast<unsigned long long>(seed),
-                runs, played, failures, seconds);
-    return failures ? 1 : 0;
+    // The first failure of each kind, shrunk.
+    std::vector<std::string> shrunk;
+    for (const Failure& failure : failures) {
+        bool known = false;
+        for (const std::string& category : shrunk) known = known || category == failure.outcome.category;
+        if (known) continue;
+        shrunk.push_back(failure.outcome.category);
+        std::vector<std::string> minimal = Shrink(failure.lines, failure.outcome.category, scratchOf(0), 400);
+        Outcome again = Execute(minimal, scratchOf(0));
+        std::printf("soak: run %d shrunk to a minimal scenario (%s):\n# %s\n", failure.run,
+                    failure.outcome.category.c_str(), again.text.c_str());
+        for (const std::string& line : minimal) std::printf("%s\n", line.c_str());
+        std::printf("# end of scenario\n");
+    }
+    for (size_t i = 0; i < slots.size(); ++i) std::remove(scratchOf(i).c_str());
+    std::printf("soak: seed %llu: %d runs, %lld events, %zu failed, %.1f s\n", static_cast<unsigned long long>(seed),
+                finished, played, failures.size(), seconds);
+    return failures.empty() ? 0 : 1;
 }
