@@ -39,7 +39,7 @@ build-sanitize:
 SEED ?= 1
 EVENTS ?= 100000
 soak: build-sanitize
-	$(BUILD)-sanitize/quellpad-soak $(SEED) $(EVENTS) --keep-going
+	$(BUILD)-sanitize/quellpad-soak $(SEED) $(EVENTS) --jobs 4 --keep-going
 
 # The real 64-bit program under Wine on a virtual X display
 # (scripts/wine-run.sh); skipped, and said so, where the script finds no
