@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build build-sim run test test-host test-sanitize test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl
+.PHONY: all build build-sim run test test-host test-sanitize test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak
 
 all: build
 
@@ -38,10 +38,19 @@ test-host:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash scripts/check-windows-compile.sh
 
-test-sanitize:
+test-sanitize: build-sanitize
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+build-sanitize:
 	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUELLPAD_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# Random scenarios under the sanitizers (tools/soak): `make soak SEED=7
+# EVENTS=1000000`. A failing run is printed shrunk to a minimal scenario.
+SEED ?= 1
+EVENTS ?= 100000
+soak: build-sanitize
+	$(BUILD)-sanitize/quellpad-soak $(SEED) $(EVENTS) --jobs 4 --keep-going
 
 # The real 64-bit program under Wine on a virtual X display, as on Vista
 # (scripts/wine-run.sh) and as on XP beside the colour engine
@@ -53,6 +62,7 @@ test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
+	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
 
 # The shipped 32-bit program under 32-bit Wine, which qemu runs here
 # (scripts/wine-run-i686.sh); driven by the 64-bit tools. Skipped, and said

@@ -15,6 +15,13 @@
 
 namespace host {
 
+// Positions and pointer points may be any 32-bit value a scenario gives; the
+// stand-in works them out in 64 bits and stores a result that does not fit
+// as the nearest 32-bit value.
+inline LONG Saturate(int64_t value) {
+    return static_cast<LONG>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
+
 struct WindowClass {
     std::string name;
     UINT style = 0;
@@ -132,6 +139,12 @@ HWND CreateForeignWindow(const std::string& className, const std::string& title,
 
 // Delivery helpers.
 LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// System messages whose lParam points at a record: Windows only sends them,
+// and refuses to post them (ERROR_MESSAGE_SYNC_ONLY), since the pointer would
+// mean nothing in the receiver.
+bool CarriesPointer(UINT message);
+// Queues a posted message for the UI thread; false (nothing queued) for a
+// message that carries a pointer.
+bool PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace host

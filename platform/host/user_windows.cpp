@@ -429,7 +429,8 @@ BOOL ShowWindow(HWND handle, int command) {
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     Window* window = Desktop::Get().Find(handle);
     if (!window || !rect) return FALSE;
-    *rect = RECT{window->x, window->y, window->x + window->width, window->y + window->height};
+    *rect = RECT{window->x, window->y, host::Saturate(int64_t{window->x} + window->width),
+                 host::Saturate(int64_t{window->y} + window->height)};
     return TRUE;
 }
 
@@ -443,16 +444,16 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
 BOOL ScreenToClient(HWND handle, LPPOINT point) {
     Window* window = Desktop::Get().Find(handle);
     if (!window || !point) return FALSE;
-    point->x -= window->x;
-    point->y -= window->y;
+    point->x = host::Saturate(int64_t{point->x} - window->x);
+    point->y = host::Saturate(int64_t{point->y} - window->y);
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
     Window* window = Desktop::Get().Find(handle);
     if (!window || !point) return FALSE;
-    point->x += window->x;
-    point->y += window->y;
+    point->x = host::Saturate(int64_t{point->x} + window->x);
+    point->y = host::Saturate(int64_t{point->y} + window->y);
     return TRUE;
 }
 

@@ -397,7 +397,8 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ object, LPMIXERCONTROLDETAILS details,
     sim::Trace("mixer.set", "control=" + std::to_string(details ? details->dwControlID : 0) +
                                 " channels=" + std::to_string(details ? details->cChannels : 0) +
                                 " items=" + std::to_string(details ? details->cMultipleItems : 0) +
-                                " values=" + ValuesText(in, result == MMSYSERR_NOERROR ? given : 0) +
+                                // Values out of the control's range are shown with the refusal.
+                                " values=" + ValuesText(in, given) +
                                 " result=" + std::to_string(result));
     if (result != MMSYSERR_NOERROR) return result;
     size_t perChannel = std::max<size_t>(control->items, 1);
