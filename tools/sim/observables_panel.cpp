@@ -1,5 +1,6 @@
 // Values of the running program that `expect` can read: the panel's state
 // record, the shell's globals, and the process's exit status.
+#include "panel/item_looks.h"
 #include "panel/layout.h"
 #include "platform/host/clock.h"
 #include "shell/quellpad_dlg.h"
@@ -75,6 +76,15 @@ const ObservableRegistration fields[] = {
     ObservableRegistration(Global("captionDragging", &captionDragging)),
     ObservableRegistration(Global("knobWidth", &knobWidth)),
     ObservableRegistration(Global("knobHeight", &knobHeight)),
+    // The look a paint draws item i in, as the state record stands now.
+    ObservableRegistration(Observable{"look[]",
+                                      [](int index, int64_t* value) {
+                                          CQuellpadDlg* dialog;
+                                          if (!Dialog(&dialog) || index < 0 || index >= kItemCount) return false;
+                                          *value = ItemImageState(*dialog, index);
+                                          return true;
+                                      },
+                                      {"Normal", "Focused", "Highlighted", "Disabled"}}),
     ObservableRegistration(Observable{"exit", [](int, int64_t* value) {
                                           if (!host::ProcessEnded()) return false;
                                           *value = host::ProcessExitStatus();
