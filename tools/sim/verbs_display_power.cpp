@@ -195,10 +195,11 @@ const VerbRegistration set({"set", VerbKind::Event,
                             [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
                                 ScenarioLine shifted;
                                 const Verb* verb = SettableVerb(line, &shifted);
+                                // The change first, then what follows from it.
+                                sim::Trace("world.set", line.text.substr(line.text.find("set") + 4));
                                 std::string error = verb->run(run, shifted);
                                 if (!error.empty()) return error;
                                 sim::SyncSiblingWindows();
-                                sim::Trace("world.set", line.text.substr(line.text.find("set") + 4));
                                 return "";
                             }});
 
