@@ -5,6 +5,7 @@
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
 #include "input/button_rows.h"
+#include "input/navigation.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 
@@ -30,7 +31,7 @@ void CQuellpadDlg::ProposeChoice(UINT candidate, UINT itemOffset, UINT current) 
 
 void CQuellpadDlg::ApplyHighlightedChoice() {
     const ButtonRow* buttonRow = ButtonRowOf(static_cast<int>(focusRow), vistaMode);
-    if (!buttonRow) return;
+    if (!buttonRow || !RowShown(*this, focusRow)) return;
     if (buttonRow->row == RowColorMode && !itemEnabled[ColorNormal]) return;
     // A pointer press on empty space or a disabled item leaves no item of
     // this row highlighted: there is nothing to apply then.

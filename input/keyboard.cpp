@@ -56,6 +56,8 @@ void CQuellpadDlg::HandleNavigationKey(UINT key) {
     case VK_RIGHT: walk = Walk::On; break;
     default: return;
     }
+    // A row that is not drawn is never stepped.
+    if (!RowShown(*this, focusRow)) return;
 
     switch (focusRow) {
     case RowBrightness: {

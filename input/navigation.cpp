@@ -2,6 +2,7 @@
 
 namespace {
 constexpr uint32_t kVolumeSteps = 15;  // steps 0..15
+}  // namespace
 
 bool RowShown(const PanelState& state, uint32_t row) {
     switch (row) {
@@ -11,7 +12,16 @@ bool RowShown(const PanelState& state, uint32_t row) {
     default: return true;
     }
 }
-}  // namespace
+
+bool RowFocusable(const PanelState& state, uint32_t row) {
+    return row < static_cast<uint32_t>(kRowCount) && state.rowAvailable[row] && RowShown(state, row);
+}
+
+uint32_t FirstFocusRow(const PanelState& state) {
+    for (uint32_t row = 0; row < static_cast<uint32_t>(kRowCount); ++row)
+        if (RowFocusable(state, row)) return row;
+    return 0;
+}
 
 uint32_t NextFocusRow(const PanelState& state, uint32_t start, Walk walk) {
     const uint32_t last = kRowCount - 1;
@@ -23,7 +33,7 @@ uint32_t NextFocusRow(const PanelState& state, uint32_t start, Walk walk) {
         else
             row = row >= last ? 0 : row + 1;
         if (row == start) return start;
-        if (state.rowAvailable[row] && RowShown(state, row)) return row;
+        if (RowFocusable(state, row)) return row;
     }
     return start;
 }

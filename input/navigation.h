@@ -7,6 +7,14 @@
 
 enum class Walk { Back, On };  // Up or Left; Down or Right
 
+// Whether a row is drawn (the colour row is not on Vista, for one). A row
+// that is not drawn is never focused, stepped or committed.
+bool RowShown(const PanelState& state, uint32_t row);
+// Whether the focus may rest on a row: its back-end is present and it is drawn.
+bool RowFocusable(const PanelState& state, uint32_t row);
+// The start-up focus: the first row that may take it, or row 0 when none may.
+uint32_t FirstFocusRow(const PanelState& state);
+
 // The row that Up (Back) or Down (On) moves the focus to: the nearest row in
 // that direction, with wrap-around, whose back-end is present and which is
 // drawn. After one full cycle without such a row the focus stays on `start`.

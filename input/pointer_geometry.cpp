@@ -24,7 +24,7 @@ bool TrackZoneHolds(const PanelState& state, int zone, int knobWidth, int knobHe
     if (y < top || y >= top + knobHeight) return false;
     int knobLeft = state.itemX[track.row];  // the knob is the row's item
     if (track.key == VK_LEFT) return SliderTrackLeft <= x && x < knobLeft;
-    return knobLeft + knobWidth < x && x <= kTrackLast;
+    return knobLeft + knobWidth <= x && x <= kTrackLast;
 }
 
 int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth) {
