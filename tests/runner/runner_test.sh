@@ -72,14 +72,14 @@ verbs-documented)
 observations)
     # Observations that do not hold are reported with what was seen; the run goes on.
     run 1 --quiet --out "$work/out" "$here/observations_fail.qps"
-    has '^FAILED line 5: expect focusRow 1\|3 \(saw 0\)$'
-    has '^FAILED line 6: expect focusRow 5\.\.7 \(saw 0\)$'
-    has '^FAILED line 7: expect look\[2\] Focused\|Highlighted \(saw 3 \(Disabled\)\)$'
+    has '^FAILED line 7: expect focusRow 1\|2 \(saw 3\)$'
+    has '^FAILED line 8: expect focusRow 5\.\.7 \(saw 3\)$'
+    has '^FAILED line 9: expect look\[2\] Focused\|Highlighted \(saw 0 \(Normal\)\)$'
     # In order: the second process.start is looked for after mutex.create.
-    has '^FAILED line 10: expect-trace process.start \(saw no such line after trace line [0-9]+, which has [0-9]+ lines\)$'
-    has '^FAILED line 11: expect-no-trace reg.open \(saw trace line [0-9]+: t=0 reg.open '
-    has '^FAILED line 12: expect-registry HKCU Software.ZEL0100 absent \(saw present\)$'
-    has '^FAILED line 13: expect-registry HKCU Software.ZEL0100 TINTARO_MODE present \(saw absent\)$'
+    has '^FAILED line 12: expect-trace process.start \(saw no such line after trace line [0-9]+, which has [0-9]+ lines\)$'
+    has '^FAILED line 13: expect-no-trace reg.open \(saw trace line [0-9]+: t=0 reg.open '
+    has '^FAILED line 14: expect-registry HKCU Software.ZEL0100 absent \(saw present\)$'
+    has '^FAILED line 15: expect-registry HKCU Software.ZEL0100 TINTARO_MODE present \(saw absent\)$'
     has '^run 1: 3 passed, 7 failed$'
     ;;
 malformed)
