@@ -127,7 +127,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 
 // A repaint asked of a window that is not shown paints nothing until it
 // shows; the trace says so, since it is often work for nothing.
-void NoteHiddenRepaint(const host::Window& window, const char* call) {
+static void NoteHiddenRepaint(const host::Window& window, const char* call) {
     if (!window.visible)
         sim::Trace("window.repaint.hidden", "win=" + window.className + " call=" + call + " thread=" + sim::ThreadName());
 }
