@@ -137,9 +137,17 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
     return TRUE;
 }
 
+// A repaint asked of a window that is not shown paints nothing until it
+// shows; the trace says so, since it is often work for nothing.
+static void NoteHiddenRepaint(const host::Window& window, const char* call) {
+    if (!window.visible)
+        sim::Trace("window.repaint.hidden", "win=" + window.className + " call=" + call + " thread=" + sim::ThreadName());
+}
+
 BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
     host::Window* record = host::Desktop::Get().Find(window);
     if (!record) return FALSE;
+    NoteHiddenRepaint(*record, "InvalidateRect");
     record->invalid = true;
     if (erase) record->eraseNeeded = true;
     return TRUE;
@@ -156,6 +164,7 @@ BOOL ValidateRect(HWND window, const RECT*) {
 BOOL UpdateWindow(HWND window) {
     host::Window* record = host::Desktop::Get().Find(window);
     if (!record) return FALSE;
+    if (record->invalid) NoteHiddenRepaint(*record, "UpdateWindow");
     if (record->invalid && record->visible) host::CallWindow(window, WM_PAINT, 0, 0);
     return TRUE;
 }

@@ -131,7 +131,8 @@ void Composite(pixman_op_t op, const View& src, pixman_format_code_t srcFormat, 
 void NoteWindowPaint(const View& dst, const std::string& what, int x, int y, int w, int h) {
     if (!dst.window) return;
     sim::Trace("window.paint", "win=" + dst.window->className + " " + what + " x=" + std::to_string(x) +
-                                   " y=" + std::to_string(y) + " cx=" + std::to_string(w) + " cy=" + std::to_string(h));
+                                   " y=" + std::to_string(y) + " cx=" + std::to_string(w) + " cy=" + std::to_string(h) +
+                                   " thread=" + sim::ThreadName());
 }
 
 // 24-bit rows into 32-bit pixels, landing opaque. pixman has no fast path

@@ -349,6 +349,11 @@ int GetWindowTextA(HWND handle, LPSTR text, int maxCount) {
 
 HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
     Window* window = Desktop::Get().FindByClassAndTitle(className, windowName);
+    // The program's look-ups; the driver's own (finding the panel) are not its doing.
+    if (host::OnProgramThread())
+        sim::Trace("window.find", "class=" + (className ? sim::Quote(className) : std::string("null")) +
+                                      " title=" + (windowName ? sim::Quote(windowName) : std::string("null")) +
+                                      " found=" + (window ? "1" : "0"));
     return window ? window->handle : nullptr;
 }
 

@@ -232,7 +232,7 @@ int OpenMixerHandles() {
 
 }  // namespace host
 
-UINT mixerGetNumDevs() {
+static UINT CountMixers() {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     return static_cast<UINT>(mixers.devices.size());
 }
@@ -266,7 +266,7 @@ MMRESULT waveOutClose(HWAVEOUT waveOut) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT mixerGetID(HMIXEROBJ object, UINT* mixerId, DWORD flags) {
+static MMRESULT MixerIdOf(HMIXEROBJ object, UINT* mixerId, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     if (!mixerId) return MMSYSERR_INVALPARAM;
     if (flags & ~kObjectTypeMask) return MMSYSERR_INVALFLAG;
@@ -308,7 +308,7 @@ MMRESULT mixerClose(HMIXER mixer) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT mixerGetLineInfoA(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
+static MMRESULT LineInfo(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     size_t device;
     MMRESULT named = DeviceOf(object, flags, &device);
@@ -326,7 +326,7 @@ MMRESULT mixerGetLineInfoA(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
     return query > MIXER_GETLINEINFOF_COMPONENTTYPE ? MMSYSERR_INVALFLAG : MIXERR_INVALLINE;
 }
 
-MMRESULT mixerGetLineControlsA(HMIXEROBJ object, LPMIXERLINECONTROLSA query, DWORD flags) {
+static MMRESULT LineControls(HMIXEROBJ object, LPMIXERLINECONTROLSA query, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     size_t device;
     MMRESULT named = DeviceOf(object, flags, &device);
@@ -410,4 +410,40 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ object, LPMIXERCONTROLDETAILS details,
     }
     Notify(control->id);
     return MMSYSERR_NOERROR;
+}
+
+// The mixer's start-up questions, in the trace with their answers.
+UINT mixerGetNumDevs() {
+    UINT count = CountMixers();
+    sim::Trace("mixer.count", "count=" + std::to_string(count));
+    return count;
+}
+
+MMRESULT mixerGetID(HMIXEROBJ object, UINT* mixerId, DWORD flags) {
+    MMRESULT result = MixerIdOf(object, mixerId, flags);
+    sim::Trace("mixer.id", "flags=" + sim::Hex(flags) + " result=" + std::to_string(result) +
+                               (result == MMSYSERR_NOERROR ? " id=" + std::to_string(*mixerId) : ""));
+    return result;
+}
+
+MMRESULT mixerGetLineInfoA(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
+    MMRESULT result = LineInfo(object, record, flags);
+    std::string found;
+    if (result == MMSYSERR_NOERROR)
+        found = " line=" + sim::Hex(record->dwLineID) + " component=" + sim::Hex(record->dwComponentType) +
+                " channels=" + std::to_string(record->cChannels) + " controls=" + std::to_string(record->cControls);
+    sim::Trace("mixer.line", "flags=" + sim::Hex(flags) + " result=" + std::to_string(result) + found);
+    return result;
+}
+
+MMRESULT mixerGetLineControlsA(HMIXEROBJ object, LPMIXERLINECONTROLSA query, DWORD flags) {
+    MMRESULT result = LineControls(object, query, flags);
+    std::string asked;
+    if (query && query->cbStruct >= sizeof(MIXERLINECONTROLSA))
+        asked = " line=" + sim::Hex(query->dwLineID) +
+                ((flags & MIXER_GETLINECONTROLSF_QUERYMASK) == MIXER_GETLINECONTROLSF_ONEBYTYPE
+                     ? " type=" + sim::Hex(query->dwControlType, 8)
+                     : " count=" + std::to_string(query->cControls));
+    sim::Trace("mixer.controls", "flags=" + sim::Hex(flags) + asked + " result=" + std::to_string(result));
+    return result;
 }
