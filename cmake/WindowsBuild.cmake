@@ -40,3 +40,5 @@ target_link_libraries(quellpad PRIVATE freeimage_static
 
 add_subdirectory(tools/win)
 add_subdirectory(companions)
+# Last: the setup carries what the lines above made.
+include(${CMAKE_SOURCE_DIR}/cmake/Installer.cmake)

@@ -512,6 +512,14 @@ quit_and_check "$tmp/second.status" "the second program"
 
 # ---- the companions end ---------------------------------------------------------
 
+run_wine regsvr32 /u /s "$exe_dir/quellpad-display-service.dll" >/dev/null 2>&1
+status=$?
+if [ $status -eq 0 ] && [ -z "$(reg_value "$service_key" ThreadingModel)" ]; then
+    pass "regsvr32 /u removed the display service's class"
+else
+    fail "regsvr32 /u exited $status, ThreadingModel '$(reg_value "$service_key" ThreadingModel)'"
+fi
+
 (cd "$tmp" && timeout 60 "$wine" "$exe_dir/quellpad-hotkey.exe" >>"$tmp/hotkey.log" 2>&1; echo $? >"$tmp/hotkey.status") &
 background_pids+=($!)
 hotkey_exists() { xdotool search --name '^QuellpadHotkey$' >/dev/null 2>&1; }

@@ -4,6 +4,21 @@ namespace {
 CWinApp* theApplication = nullptr;
 HINSTANCE instanceHandle = nullptr;
 const char kFrameClass[] = "QuellpadFrameWnd";
+
+// The system sends WM_DESTROY and WM_NCDESTROY while a window is destroyed,
+// and WM_INITDIALOG while a dialog is created; it never posts them. Anyone
+// may post or send them to a window of ours, though, so the framework acts on
+// them only while it is destroying a window (and with it the windows it
+// owns) or creating a dialog. Everything runs on the UI thread.
+int destroyDepth = 0;
+CDialog* dialogBeingCreated = nullptr;
+
+BOOL FrameworkDestroyWindow(HWND window) {
+    ++destroyDepth;
+    BOOL destroyed = ::DestroyWindow(window);
+    --destroyDepth;
+    return destroyed;
+}
 }  // namespace
 
 // ---- CWnd ----
@@ -12,7 +27,7 @@ const MessageMapEntry kNoEntries[] = {END_MESSAGE_MAP()};
 const MessageMap CWnd::messageMap = {nullptr, kNoEntries};
 
 CWnd::~CWnd() {
-    if (m_hWnd && IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    if (m_hWnd && IsWindow(m_hWnd)) FrameworkDestroyWindow(m_hWnd);
 }
 
 const MessageMap* CWnd::GetMessageMap() const { return &messageMap; }
@@ -34,12 +49,22 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
     }
-    if (!handled) result = Default();
+    if (!handled) {
+        if (message == WM_CLOSE) {
+            OnClose();
+        } else {
+            result = Default();
+        }
+    }
     m_current = saved;
     return result;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+// A plain window closes by being destroyed, through the framework, so that
+// the windows it owns are torn down as well.
+void CWnd::OnClose() { DestroyWindow(); }
 
 LRESULT CWnd::Default() {
     if (m_oldWndProc) return CallWindowProcA(m_oldWndProc, m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
@@ -67,6 +92,10 @@ void CWnd::Detach() {
 LRESULT CALLBACK CWnd::FrameworkWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* object = FromHandle(window);
     if (!object) return DefWindowProcA(window, message, wParam, lParam);
+    // Not sent by the system: a live window is neither torn down nor
+    // detached, and an attached dialog is not initialised again.
+    if ((message == WM_DESTROY || message == WM_NCDESTROY) && destroyDepth == 0) return 0;
+    if (message == WM_INITDIALOG) return 0;
     LRESULT result = object->WindowProc(message, wParam, lParam);
     if (message == WM_NCDESTROY) object->Detach();
     return result;
@@ -91,7 +120,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR title, DWORD style, int x, int y, int 
 
 BOOL CWnd::DestroyWindow() {
     if (!m_hWnd) return FALSE;
-    return ::DestroyWindow(m_hWnd);
+    return FrameworkDestroyWindow(m_hWnd);
 }
 
 // ---- CDialog ----
@@ -108,6 +137,10 @@ void CDialog::OnOK() {
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+// A dialog closes as the system's dialogs do: its default processing turns
+// WM_CLOSE into the Cancel command.
+void CDialog::OnClose() { Default(); }
 
 void CDialog::EndDialog(int result) {
     m_modalResult = result;
@@ -137,8 +170,11 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR CALLBACK CDialog::FrameworkDlgProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
-    if (message != WM_INITDIALOG) return FALSE;
-    CDialog* dialog = reinterpret_cast<CDialog*>(lParam);
+    // Only the WM_INITDIALOG of the creation under way carries a dialog.
+    CDialog* dialog = dialogBeingCreated;
+    if (message != WM_INITDIALOG || !dialog || lParam != reinterpret_cast<LPARAM>(dialog) || dialog->m_hWnd)
+        return FALSE;
+    dialogBeingCreated = nullptr;
     dialog->Attach(window);
     return dialog->OnInitDialog();
 }
@@ -156,15 +192,18 @@ INT_PTR CDialog::DoModal() {
 
     m_continueModal = true;
     m_modalResult = -1;
+    dialogBeingCreated = this;
     HWND window = CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATEA>(dialogTemplate), parent, &CDialog::FrameworkDlgProc,
                                              reinterpret_cast<LPARAM>(this));
+    dialogBeingCreated = nullptr;
     if (window && m_continueModal) {
         // The modal loop: retrieve, let the dialog filter, translate, dispatch.
         // A dialog whose template asks to be visible is shown once the loop
         // first runs out of messages.
         bool showOnIdle = (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) == 0;
         MSG msg;
-        while (m_continueModal) {
+        // The loop also ends when the window is gone (destroyed with its owner).
+        while (m_continueModal && IsWindow(window)) {
             if (showOnIdle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
                 showOnIdle = false;
                 ShowWindow(window, SW_SHOWNORMAL);
@@ -185,7 +224,7 @@ INT_PTR CDialog::DoModal() {
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     if (parentWasEnabled) EnableWindow(parent, TRUE);
-    if (window && IsWindow(window)) ::DestroyWindow(window);
+    if (window && IsWindow(window)) FrameworkDestroyWindow(window);
     m_hWnd = nullptr;
     return m_modalResult;
 }

@@ -95,6 +95,8 @@ public:
 
     // Default processing of the message being handled.
     LRESULT Default();
+    // WM_CLOSE when the map does not handle it.
+    virtual void OnClose();
 
     // Creates a plain framework window of an anonymous class.
     BOOL CreateEx(DWORD exStyle, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent);
@@ -128,6 +130,7 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     void EndDialog(int result);
+    void OnClose() override;
     // The standard dialog keyboard processing, applied only when the dialog
     // asks for it.
     BOOL PreTranslateMessage(MSG* msg) override;

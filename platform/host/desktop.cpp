@@ -24,7 +24,7 @@ void Desktop::Reset() {
     input.clear();
     timers.clear();
     hooks.clear();
-    capture = focus = foreground = active = nullptr;
+    capture = focus = foreground = foregroundBefore = active = nullptr;
     cursor = POINT{0, 0};
     leftButtonDown = false;
     quitPosted = false;
@@ -92,9 +92,35 @@ void Desktop::Remove(HWND handle) {
     if (capture == handle) capture = nullptr;
     if (focus == handle) focus = nullptr;
     if (foreground == handle) foreground = nullptr;
+    if (foregroundBefore == handle) foregroundBefore = nullptr;
     if (active == handle) active = nullptr;
     auto it = windows.find(handle);
     if (it != windows.end()) it->second->destroyed = true;
+}
+
+void Desktop::PassForegroundOn(HWND from) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (foreground != from) return;
+    auto eligible = [&](HWND handle) {
+        Window* window = Find(handle);
+        if (handle == from || !window || window->destroyed) return false;
+        // Other programs' windows are shown by their style (they are not drawn here).
+        return window->foreign ? (window->style & WS_VISIBLE) != 0 : window->visible;
+    };
+    HWND next = nullptr;
+    if (eligible(foregroundBefore)) {
+        next = foregroundBefore;
+    } else {
+        for (HWND handle : zOrder)
+            if (eligible(handle)) {
+                next = handle;
+                break;
+            }
+    }
+    foreground = next;
+    foregroundBefore = nullptr;
+    if (active == from) active = next;
+    sim::Trace("foreground.set", "win=" + (next ? Find(next)->className : std::string("null")));
 }
 
 std::string Desktop::Describe(HWND handle) {
@@ -109,8 +135,8 @@ HWND Desktop::WindowAt(POINT screen) {
     for (HWND handle : zOrder) {
         Window* window = Find(handle);
         if (!window || !window->visible) continue;
-        if (screen.x >= window->x && screen.x < window->x + window->width && screen.y >= window->y &&
-            screen.y < window->y + window->height)
+        if (screen.x >= window->x && screen.x < int64_t{window->x} + window->width && screen.y >= window->y &&
+            screen.y < int64_t{window->y} + window->height)
             return handle;
     }
     return nullptr;
@@ -168,7 +194,33 @@ LRESULT CallWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     return proc ? proc(handle, message, wParam, lParam) : 0;
 }
 
-void PostToProgram(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+bool CarriesPointer(UINT message) {
+    switch (message) {
+    case 0x0001:  // WM_CREATE
+    case 0x000C:  // WM_SETTEXT
+    case 0x000D:  // WM_GETTEXT
+    case 0x0024:  // WM_GETMINMAXINFO
+    case 0x002B:  // WM_DRAWITEM
+    case 0x002C:  // WM_MEASUREITEM
+    case 0x002D:  // WM_DELETEITEM
+    case 0x0039:  // WM_COMPAREITEM
+    case 0x0046:  // WM_WINDOWPOSCHANGING
+    case 0x0047:  // WM_WINDOWPOSCHANGED
+    case 0x004A:  // WM_COPYDATA
+    case 0x0053:  // WM_HELP
+    case 0x007C:  // WM_STYLECHANGING
+    case 0x007D:  // WM_STYLECHANGED
+    case 0x0081:  // WM_NCCREATE
+    case 0x0083:  // WM_NCCALCSIZE
+    case 0x0214:  // WM_SIZING
+    case 0x0216:  // WM_MOVING
+        return true;
+    default: return false;
+    }
+}
+
+bool PostToProgram(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CarriesPointer(message)) return false;
     Desktop& desktop = Desktop::Get();
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     MSG msg{};
@@ -179,6 +231,7 @@ void PostToProgram(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.time = static_cast<DWORD>(Now());
     msg.pt = desktop.cursor;
     desktop.posted.push_back(msg);
+    return true;
 }
 
 }  // namespace host

@@ -15,6 +15,13 @@
 
 namespace host {
 
+// Positions and pointer points may be any 32-bit value a scenario gives; the
+// stand-in works them out in 64 bits and stores a result that does not fit
+// as the nearest 32-bit value.
+inline LONG Saturate(int64_t value) {
+    return static_cast<LONG>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
+
 struct WindowClass {
     std::string name;
     UINT style = 0;
@@ -48,6 +55,7 @@ struct Window {
     bool destroyed = false;
     int alpha = -1;        // layered constant alpha; -1 until set
     bool invalid = false;  // has an update region
+    bool eraseNeeded = false;  // the update region asks for the background to be erased
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     // A window of another program: messages sent or posted to it are handed
@@ -98,6 +106,7 @@ public:
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND foreground = nullptr;
+    HWND foregroundBefore = nullptr;  // had the foreground before the present one
     HWND active = nullptr;
     POINT cursor{0, 0};
     bool leftButtonDown = false;
@@ -111,6 +120,10 @@ public:
     HWND NewHandle();
     void BringToFront(HWND window);
     void Remove(HWND window);
+    // Takes the foreground (and activation) from a window that is hidden or
+    // destroyed: the window that had it before, or else the frontmost other
+    // visible window.
+    void PassForegroundOn(HWND from);
     std::string Describe(HWND window);  // for the trace
     HWND WindowAt(POINT screen);        // topmost visible window under a point
 };
@@ -126,6 +139,12 @@ HWND CreateForeignWindow(const std::string& className, const std::string& title,
 
 // Delivery helpers.
 LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// System messages whose lParam points at a record: Windows only sends them,
+// and refuses to post them (ERROR_MESSAGE_SYNC_ONLY), since the pointer would
+// mean nothing in the receiver.
+bool CarriesPointer(UINT message);
+// Queues a posted message for the UI thread; false (nothing queued) for a
+// message that carries a pointer.
+bool PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace host

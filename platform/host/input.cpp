@@ -60,11 +60,14 @@ bool TranslateInput(const InputEvent& event, MSG* msg) {
     msg->message = event.message;
     bool buttonAfter = event.message == WM_LBUTTONDOWN || (event.message == WM_MOUSEMOVE && desktop.leftButtonDown);
     msg->wParam = buttonAfter ? MK_LBUTTON : 0;
-    msg->lParam = MAKELPARAM(event.screen.x - target->x, event.screen.y - target->y);
+    // The client point travels as two 16-bit halves, as on Windows.
+    msg->lParam = MAKELPARAM(int64_t{event.screen.x} - target->x, int64_t{event.screen.y} - target->y);
+    // A double click: the second press strictly within the double-click time
+    // and the double-click rectangle centred on the first.
     if (event.message == WM_LBUTTONDOWN && (target->classStyle & CS_DBLCLKS) && lastClick.valid &&
-        lastClick.window == target->handle && Now() - lastClick.time <= GetDoubleClickTime() &&
-        std::abs(event.screen.x - lastClick.screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-        std::abs(event.screen.y - lastClick.screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2)
+        lastClick.window == target->handle && Now() - lastClick.time < GetDoubleClickTime() &&
+        std::abs(int64_t{event.screen.x} - lastClick.screen.x) < GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(int64_t{event.screen.y} - lastClick.screen.y) < GetSystemMetrics(SM_CYDOUBLECLK) / 2)
         msg->message = WM_LBUTTONDBLCLK;
     return true;
 }

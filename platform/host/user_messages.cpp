@@ -6,6 +6,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/desktop.h"
+#include "platform/host/gdi_objects.h"
 #include "platform/host/input.h"
 #include "sim/trace.h"
 
@@ -161,7 +162,17 @@ BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageA(const MSG* msg) {
     if (msg->message == WM_TIMER && msg->lParam) {
-        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(host::Now()));
+        // As on Windows: only a procedure the program gave SetTimer for this
+        // window is called; any other lParam (a posted WM_TIMER) is dropped.
+        TIMERPROC proc = nullptr;
+        {
+            Desktop& desktop = Desktop::Get();
+            std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+            for (const host::TimerEntry& timer : desktop.timers)
+                if (timer.window == msg->hwnd && timer.proc && reinterpret_cast<LPARAM>(timer.proc) == msg->lParam)
+                    proc = timer.proc;
+        }
+        if (proc) proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(host::Now()));
         return 0;
     }
     if (!msg->hwnd) return 0;
@@ -173,6 +184,10 @@ BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = desktop.Find(handle);
     if (!window) {
         SetLastError(1400);
+        return FALSE;
+    }
+    if (host::CarriesPointer(message)) {
+        SetLastError(1159);  // ERROR_MESSAGE_SYNC_ONLY
         return FALSE;
     }
     if (window->foreign) {
@@ -274,7 +289,9 @@ LRESULT DefDlgProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_CLOSE: PostMessageA(handle, WM_COMMAND, IDCANCEL, 0); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        // The dialog's own erase: its client area in the dialog brush.
+        return host::FillDc(reinterpret_cast<HDC>(wParam), host::kDialogColour) ? 1 : 0;
     default: return DefWindowProcA(handle, message, wParam, lParam);
     }
 }
@@ -385,6 +402,7 @@ BOOL SetForegroundWindow(HWND handle) {
     Desktop& desktop = Desktop::Get();
     Window* window = desktop.Find(handle);
     if (!window) return FALSE;
+    if (desktop.foreground != handle) desktop.foregroundBefore = desktop.foreground;
     desktop.foreground = handle;
     desktop.active = handle;
     sim::Trace("foreground.set", "win=" + window->className);
@@ -486,16 +504,18 @@ void RunMoveLoop(HWND handle, POINT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        // The window keeps its offset from the pointer, saturating at the
+        // 32-bit limits.
+        auto follow = [&] {
+            SetWindowPos(handle, nullptr, Saturate(int64_t{originX} + msg.pt.x - start.x),
+                         Saturate(int64_t{originY} + msg.pt.y - start.y), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        };
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == handle) {
-            SetWindowPos(handle, nullptr, originX + msg.pt.x - start.x, originY + msg.pt.y - start.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            follow();
             continue;
         }
         if (msg.message == WM_LBUTTONUP) {
-            Window* moved = desktop.Find(handle);
-            if (moved)
-                SetWindowPos(handle, nullptr, originX + msg.pt.x - start.x, originY + msg.pt.y - start.y, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (desktop.Find(handle)) follow();
             break;
         }
         if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_MOUSEMOVE) continue;

@@ -70,7 +70,9 @@ void ApplyShowState(Window* window, bool show) {
     Desktop& desktop = Desktop::Get();
     sim::Trace(show ? "window.show" : "window.hide", "win=" + window->className);
     if (show) {
+        // A window that appears is invalid whole and asks to be erased.
         window->invalid = true;
+        window->eraseNeeded = true;
         desktop.BringToFront(window->handle);
     } else {
         if (desktop.capture == window->handle) desktop.capture = nullptr;
@@ -80,6 +82,7 @@ void ApplyShowState(Window* window, bool show) {
             desktop.focus = nullptr;
             sim::Trace("focus.set", "win=null");
         }
+        desktop.PassForegroundOn(window->handle);
     }
 }
 
@@ -389,6 +392,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
         window->width = std::max(0, pos.cx);
         window->height = std::max(0, pos.cy);
         window->invalid = true;
+        window->eraseNeeded = true;
     }
     if (!(pos.flags & SWP_NOZORDER)) {
         if (pos.hwndInsertAfter == HWND_TOPMOST) {
@@ -430,7 +434,8 @@ BOOL ShowWindow(HWND handle, int command) {
 BOOL GetWindowRect(HWND handle, LPRECT rect) {
     Window* window = Desktop::Get().Find(handle);
     if (!window || !rect) return FALSE;
-    *rect = RECT{window->x, window->y, window->x + window->width, window->y + window->height};
+    *rect = RECT{window->x, window->y, host::Saturate(int64_t{window->x} + window->width),
+                 host::Saturate(int64_t{window->y} + window->height)};
     return TRUE;
 }
 
@@ -444,16 +449,16 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
 BOOL ScreenToClient(HWND handle, LPPOINT point) {
     Window* window = Desktop::Get().Find(handle);
     if (!window || !point) return FALSE;
-    point->x -= window->x;
-    point->y -= window->y;
+    point->x = host::Saturate(int64_t{point->x} - window->x);
+    point->y = host::Saturate(int64_t{point->y} - window->y);
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND handle, LPPOINT point) {
     Window* window = Desktop::Get().Find(handle);
     if (!window || !point) return FALSE;
-    point->x += window->x;
-    point->y += window->y;
+    point->x = host::Saturate(int64_t{point->x} + window->x);
+    point->y = host::Saturate(int64_t{point->y} + window->y);
     return TRUE;
 }
 
