@@ -4,6 +4,7 @@
 #include "backends/hotkey_acpi_device.h"
 #include "input/button_rows.h"
 #include "input/navigation.h"
+#include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 
@@ -31,7 +32,7 @@ BOOL CQuellpadDlg::PreTranslateMessage(MSG* msg) {
             return TRUE;
         }
         if (msg->wParam == VK_RETURN) {
-            OnPanelControl(0, 0);
+            OnPanelControl(kControlToggle, 0);
             return TRUE;
         }
         return FALSE;
@@ -65,7 +66,7 @@ void CQuellpadDlg::HandleNavigationKey(UINT key) {
         if (walk == Walk::Back && brightnessLevel != 0) {
             --brightnessLevel;
             hotkeyAcpiDevice.SetBrightness(kMethodSPLV, brightnessLevel, result);
-        } else if (walk == Walk::On && brightnessLevel < 15) {
+        } else if (walk == Walk::On && brightnessLevel < kTopBrightnessLevel) {
             ++brightnessLevel;
             hotkeyAcpiDevice.SetBrightness(kMethodSPLV, brightnessLevel, result);
         }

@@ -1,5 +1,6 @@
 #include "input/pointer_geometry.h"
 
+#include "backends/hotkey_acpi_device.h"
 #include "panel/layout.h"
 
 const TrackZone kTrackZones[kTrackZoneCount] = {
@@ -11,7 +12,6 @@ const TrackZone kTrackZones[kTrackZoneCount] = {
 
 namespace {
 constexpr int32_t kTrackLast = SliderTrackLeft + SliderTrackWidth - 1;  // 740
-constexpr int32_t kLevels = 15;
 
 // Pixels of knob travel along the track (434 with the shipped knob).
 int32_t KnobTravel(int knobWidth) { return SliderTrackWidth - knobWidth; }
@@ -38,7 +38,7 @@ int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth) {
 uint32_t BrightnessLevelAtLeft(int32_t left, int knobWidth) {
     int32_t travel = KnobTravel(knobWidth);
     if (travel <= 0) return 0;  // a knob as wide as the track does not travel
-    return static_cast<uint32_t>((left - SliderTrackLeft) * kLevels / travel);
+    return static_cast<uint32_t>((left - SliderTrackLeft) * static_cast<int32_t>(kTopBrightnessLevel) / travel);
 }
 
 uint32_t VolumeValueAtLeft(int32_t left, uint32_t volumeMin, uint32_t volumeMax, int knobWidth) {
