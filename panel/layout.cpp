@@ -16,7 +16,7 @@ int RowOfItem(int item) {
     return -1;
 }
 
-int LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int colourEngineFound) {
+void LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int colourEngineFound) {
     knobWidth = skin.Width(SkinCatalogue::KnobSlot(Normal));
     knobHeight = skin.Height(SkinCatalogue::KnobSlot(Normal));
     colorButtonWidth = skin.Width(SkinCatalogue::ButtonSlot(ColorNormal, Normal));
@@ -71,7 +71,6 @@ int LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int
         state.itemEnabled[item] = colourEngineFound ? 1 : 0;
     }
     state.rowAvailable[RowColorMode] = colourEngineFound ? 1 : 0;
-    return colourEngineFound;
 }
 
 int HitTest(const PanelState& state, int vistaMode, int x, int y) {
