@@ -23,6 +23,9 @@ uint32_t StepChoice(uint32_t choice, uint32_t choices, Walk walk);
 // then ends on a value inside.
 uint32_t StepCandidate(const PanelState& state, uint32_t start, uint32_t choices, int itemOffset, Walk walk);
 
+// The top of the volume's 16 steps, 0..kTopVolumeStep.
+constexpr uint32_t kTopVolumeStep = 15;
+
 // The volume's 16 steps over volumeMin..volumeMax: the step of a raw value
 // (a value between two steps counts as the lower one) and the raw value of a
 // step. The range must not be empty.

@@ -1,0 +1,111 @@
+#include "panel/row_table.h"
+
+#include "backends/color_engine_link.h"
+#include "backends/power_manager_link.h"
+#include "backends/resolution.h"
+#include "panel/layout.h"
+#include "panel/skin_catalogue.h"
+
+namespace {
+
+const ItemPlace kColorPlaces[6] = {{198, 248}, {292, 248}, {386, 248}, {480, 248}, {574, 248}, {668, 248}};
+// Not evenly spaced: gaps of 1 and 3 pixels.
+const ItemPlace kResolutionPlaces[3] = {{198, 168}, {385, 168}, {574, 168}};
+const ItemPlace kXpPowerPlaces[8] = {{198, 329}, {339, 329}, {480, 329}, {621, 329},
+                                     {198, 367}, {339, 367}, {480, 367}, {621, 367}};
+// Two rows of two large buttons in the lower band; the colour row is not
+// shown there.
+const ItemPlace kVistaPowerPlaces[4] = {{198, 251}, {481, 251}, {198, 327}, {481, 327}};
+
+void ReadColorChoice(PanelState& state) { ReadColorMode(state); }
+void ApplyColorChoice(PanelState& state) { SendColorMode(state); }
+void ApplyResolutionChoice(PanelState& state) { ApplyResolution(state); }
+void ReadPowerChoice(PanelState& state) { ReadPowerMode(state); }
+
+}  // namespace
+
+const RowDefinition kRowTable[kRowCount] = {
+    {RowBrightness, RowKind::Slider, BrightnessKnob, 1, 1, &PanelState::brightnessLevel, nullptr,
+     SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, BrightnessKnobTop,
+     /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ false, nullptr, &StepBrightnessRow, nullptr},
+    {RowVolume, RowKind::Slider, VolumeKnob, 1, 1, &PanelState::volumeValue, nullptr,
+     SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, VolumeKnobTop,
+     /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ false, nullptr, &StepVolumeRow, nullptr},
+    // The engine's presets are all offered: no button is skipped.
+    {RowColorMode, RowKind::Buttons, ColorNormal, 6, 6, &PanelState::colorMode, &PanelState::colorRowShown,
+     SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight, kColorPlaces,
+     kColorPlaces, 0,
+     /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ true, &ReadColorChoice, &StepButtonRow,
+     &ApplyColorChoice},
+    {RowResolution, RowKind::Buttons, Res800x480, 3, 3, &PanelState::resolutionMode,
+     &PanelState::resolutionRowShown, SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth,
+     &resolutionButtonHeight, kResolutionPlaces, kResolutionPlaces, 0,
+     /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadCurrentResolution, &StepButtonRow,
+     &ApplyResolutionChoice},
+    {RowPowerMode, RowKind::Buttons, Power1, 8, 4, &PanelState::powerMode, &PanelState::powerRowShown,
+     SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight, kXpPowerPlaces,
+     kVistaPowerPlaces, 0,
+     /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadPowerChoice, &StepButtonRow,
+     &SendPowerMode},
+};
+
+namespace {
+
+// Where each PanelRow stands in the table, and the row of each item, worked
+// out once from the table.
+struct RowIndex {
+    int tablePosition[kRowCount];
+    int rowOfItem[kItemCount];
+    RowIndex() {
+        for (int& position : tablePosition) position = -1;
+        for (int& row : rowOfItem) row = -1;
+        for (int position = 0; position < kRowCount; ++position) {
+            const RowDefinition& row = kRowTable[position];
+            tablePosition[row.row] = position;
+            for (int k = 0; k < row.itemCount; ++k) rowOfItem[row.firstItem + k] = row.row;
+        }
+    }
+};
+
+const RowIndex& Index() {
+    static const RowIndex index;
+    return index;
+}
+
+}  // namespace
+
+const RowDefinition* RowAt(uint32_t row) {
+    if (row >= static_cast<uint32_t>(kRowCount)) return nullptr;
+    int position = Index().tablePosition[row];
+    return position < 0 ? nullptr : &kRowTable[position];
+}
+
+int RowOfItem(int item) {
+    if (item < 0 || item >= kItemCount) return -1;
+    return Index().rowOfItem[item];
+}
+
+int UsedItemCount(const RowDefinition& row, int vistaMode) { return vistaMode ? row.vistaItemCount : row.itemCount; }
+
+bool RowShown(const PanelState& state, uint32_t row) {
+    const RowDefinition* definition = RowAt(row);
+    if (!definition) return true;
+    return !definition->shown || state.*definition->shown != 0;
+}
+
+bool RowItemsEnabled(const PanelState& state, const RowDefinition& row) { return state.itemEnabled[row.firstItem] != 0; }
+
+void SetRowItemsEnabled(PanelState& state, PanelRow row, int32_t enabled) {
+    const RowDefinition* definition = RowAt(row);
+    if (!definition) return;
+    for (int k = 0; k < definition->itemCount; ++k) state.itemEnabled[definition->firstItem + k] = enabled;
+}
+
+uint32_t ChoiceOfItem(const RowDefinition& row, int item) {
+    if (item < row.firstItem || item >= row.firstItem + row.itemCount) return 0;
+    return static_cast<uint32_t>(item - ItemOffset(row));
+}
+
+int ItemOfChoice(const RowDefinition& row, uint32_t choice) { return static_cast<int>(choice) + ItemOffset(row); }
+
+int ItemOffset(const RowDefinition& row) { return row.firstItem - 1; }
