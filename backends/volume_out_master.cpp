@@ -137,7 +137,9 @@ bool CVolumeOutMaster::FindSpeakersVolume() {
     // the row is unavailable, but the line's switches still work.
     lineId = line.dwLineID;
     volumeControlId = control.dwControlID;
-    channelCount = line.cChannels;
+    // A control flagged uniform acts on all channels as one: it is read and
+    // written with a single channel whatever the line has.
+    channelCount = (control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : line.cChannels;
     minimum = control.Bounds.dwMinimum;
     maximum = control.Bounds.dwMaximum;
     stepCount = control.Metrics.cSteps;

@@ -27,7 +27,7 @@ void CQuellpadDlg::ProposeChoice(UINT candidate, UINT itemOffset, UINT current) 
 
 void CQuellpadDlg::ApplyHighlightedChoice() {
     const RowDefinition* row = RowAt(focusRow);
-    if (!row || row->kind != RowKind::Buttons) return;
+    if (!row || row->kind != RowKind::Buttons || !RowShown(*this, focusRow)) return;
     if (row->gated && !RowItemsEnabled(*this, *row)) return;
     // A pointer press on empty space or a disabled item leaves no item of
     // this row highlighted: there is nothing to apply then.

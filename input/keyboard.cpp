@@ -59,7 +59,8 @@ void CQuellpadDlg::HandleNavigationKey(UINT key) {
 
 void CQuellpadDlg::StepRow(uint32_t row, int direction) {
     const RowDefinition* definition = RowAt(row);
-    if (!definition) return;
+    // A row that is not drawn is never stepped.
+    if (!definition || !RowShown(*this, row)) return;
     // A gated row whose items are disabled does nothing, not even repaint.
     if (definition->gated && !RowItemsEnabled(*this, *definition)) return;
     definition->step(*this, *definition, direction);

@@ -1,17 +1,14 @@
 #include "input/navigation.h"
 
-namespace {
-constexpr uint32_t kVolumeSteps = 15;  // steps 0..15
-
-bool RowShown(const PanelState& state, uint32_t row) {
-    switch (row) {
-    case RowResolution: return state.resolutionRowShown != 0;
-    case RowColorMode: return state.colorRowShown != 0;
-    case RowPowerMode: return state.powerRowShown != 0;
-    default: return true;
-    }
+bool RowFocusable(const PanelState& state, uint32_t row) {
+    return row < static_cast<uint32_t>(kRowCount) && state.rowAvailable[row] && RowShown(state, row);
 }
-}  // namespace
+
+uint32_t FirstFocusRow(const PanelState& state) {
+    for (uint32_t row = 0; row < static_cast<uint32_t>(kRowCount); ++row)
+        if (RowFocusable(state, row)) return row;
+    return 0;
+}
 
 uint32_t NextFocusRow(const PanelState& state, uint32_t start, Walk walk) {
     const uint32_t last = kRowCount - 1;
@@ -23,7 +20,7 @@ uint32_t NextFocusRow(const PanelState& state, uint32_t start, Walk walk) {
         else
             row = row >= last ? 0 : row + 1;
         if (row == start) return start;
-        if (state.rowAvailable[row] && RowShown(state, row)) return row;
+        if (RowFocusable(state, row)) return row;
     }
     return start;
 }
@@ -47,12 +44,12 @@ uint32_t StepCandidate(const PanelState& state, uint32_t start, uint32_t choices
 uint32_t VolumeStepOf(uint32_t value, uint32_t volumeMin, uint32_t volumeMax) {
     uint64_t range = volumeMax - volumeMin;
     if (range == 0 || value <= volumeMin) return 0;
-    uint64_t step = static_cast<uint64_t>(value - volumeMin) * kVolumeSteps / range;
-    return step > kVolumeSteps ? kVolumeSteps : static_cast<uint32_t>(step);
+    uint64_t step = static_cast<uint64_t>(value - volumeMin) * kTopVolumeStep / range;
+    return step > kTopVolumeStep ? kTopVolumeStep : static_cast<uint32_t>(step);
 }
 
 uint32_t VolumeValueOfStep(uint32_t step, uint32_t volumeMin, uint32_t volumeMax) {
     uint64_t range = volumeMax - volumeMin;
-    if (step > kVolumeSteps) step = kVolumeSteps;
-    return volumeMin + static_cast<uint32_t>(step * range / kVolumeSteps);
+    if (step > kTopVolumeStep) step = kTopVolumeStep;
+    return volumeMin + static_cast<uint32_t>(step * range / kTopVolumeStep);
 }

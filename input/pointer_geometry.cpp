@@ -2,6 +2,7 @@
 
 #include "backends/hotkey_acpi_device.h"
 #include "panel/layout.h"
+#include "panel/row_table.h"
 
 const TrackZone kTrackZones[kTrackZoneCount] = {
     {RowBrightness, VK_LEFT},
@@ -20,11 +21,12 @@ int32_t KnobTravel(int knobWidth) { return SliderTrackWidth - knobWidth; }
 bool TrackZoneHolds(const PanelState& state, int zone, int knobWidth, int knobHeight, int x, int y) {
     if (zone < 0 || zone >= kTrackZoneCount) return false;
     const TrackZone& track = kTrackZones[zone];
-    int top = track.row == RowBrightness ? BrightnessKnobTop : VolumeKnobTop;
+    const RowDefinition& row = *RowAt(static_cast<uint32_t>(track.row));
+    int top = row.knobTop;
     if (y < top || y >= top + knobHeight) return false;
-    int knobLeft = state.itemX[track.row];  // the knob is the row's item
+    int knobLeft = state.itemX[row.firstItem];  // the row's one item is its knob
     if (track.key == VK_LEFT) return SliderTrackLeft <= x && x < knobLeft;
-    return knobLeft + knobWidth < x && x <= kTrackLast;
+    return knobLeft + knobWidth <= x && x <= kTrackLast;
 }
 
 int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth) {

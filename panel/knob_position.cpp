@@ -20,9 +20,15 @@ int32_t BrightnessKnobX(int enabled, uint32_t level, int knobWidth) {
 
 int32_t VolumeKnobX(int enabled, uint32_t value, uint32_t volumeMin, uint32_t volumeMax, int knobWidth) {
     if (!enabled) return AtOffset(Travel(knobWidth) / 2);
-    uint32_t range = volumeMax - volumeMin;
     // A back-end reporting an empty range would divide by zero; the knob
-    // then rests at the left end.
-    if (range == 0) return AtOffset(0);
-    return AtOffset((value - volumeMin) * Travel(knobWidth) / range);
+    // then rests at the left end, as does a knob that cannot travel.
+    if (volumeMax <= volumeMin || SliderTrackWidth <= knobWidth) return AtOffset(0);
+    // A value outside the range (a failed read, another program's setting)
+    // is held at its nearer end, and the product is taken on 64 bits as the
+    // drag takes it, so wide mixer ranges do not wrap.
+    if (value < volumeMin) value = volumeMin;
+    if (value > volumeMax) value = volumeMax;
+    uint64_t range = volumeMax - volumeMin;
+    uint64_t offset = static_cast<uint64_t>(value - volumeMin) * Travel(knobWidth) / range;
+    return AtOffset(static_cast<uint32_t>(offset));
 }

@@ -7,7 +7,8 @@
 // track when the knob is disabled.
 int32_t BrightnessKnobX(int enabled, uint32_t level, int knobWidth);
 
-// The knob's left edge for a raw volume value in volumeMin..volumeMax, or the
-// middle of the track when the knob is disabled. An empty range puts the
-// knob at the left end.
+// The knob's left edge for a raw volume value, or the middle of the track
+// when the knob is disabled. A value outside volumeMin..volumeMax is placed
+// at the nearer end: the knob never leaves its track. An empty range puts
+// the knob at the left end.
 int32_t VolumeKnobX(int enabled, uint32_t value, uint32_t volumeMin, uint32_t volumeMax, int knobWidth);

@@ -3,6 +3,7 @@
 #include "backends/color_engine_link.h"
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
+#include "input/navigation.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -14,13 +15,7 @@ void CQuellpadDlg::StartupRefresh() {
     ProbeBrightnessAtStartup();
     ProbeDisplayAndPowerAtStartup();
 
-    focusRow = 0;
-    for (int row = 0; row < kRowCount; ++row) {
-        if (rowAvailable[row]) {
-            focusRow = static_cast<uint32_t>(row);
-            break;
-        }
-    }
+    focusRow = FirstFocusRow(*this);
     activeItem = -1;
 }
 

@@ -279,6 +279,26 @@ TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColourRow) {
     EXPECT_EQ(Panel().powerMode, 4u);
 }
 
+// On Vista the colour row is not drawn: even with the colour engine's window
+// there and no other row available, it is never focused, stepped or committed.
+TEST_F(Input, VistaNeverWorksTheHiddenColourRow) {
+    sim::TheWorld().osMajor = 6;
+    sim::TheWorld().osMinor = 0;
+    sim::TheWorld().colorEngineRunning = true;
+    StartShown();
+    ASSERT_EQ(Panel().colorRowShown, 0);
+    ASSERT_EQ(Panel().rowAvailable[RowColorMode], 1);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowBrightness));
+    for (UINT key : {VK_RIGHT, VK_LEFT, VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT}) Key(key);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowBrightness));
+    // A focus left there by any other way still steps nothing.
+    Panel().focusRow = RowColorMode;
+    for (UINT key : {VK_RIGHT, VK_LEFT, VK_RIGHT}) Key(key);
+    EXPECT_EQ(Panel().commitPending, 0);
+    process.Advance(3000);
+    EXPECT_EQ(ColorCommands(), 0u);
+}
+
 TEST_F(Input, ColourModeFromOutsideThePresetsStepsInside) {
     XpWorld();
     sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 9);
@@ -353,6 +373,8 @@ TEST_F(Input, PressesAtTheTrackEnds) {
         {7, 217, 40, -1}, {7, 218, 40, 6},  {7, 740, 40, 8}, {7, 741, 40, -1}, {0, 217, 40, -1},
         {15, 741, 40, -1}, {15, 740, 40, 15},  // on the knob at the right end: grabbed
         {0, 340, 40, 1}, {7, 216, 100, -1}, {7, 5, 40, -1},
+        // Level 7 puts the knob on 420..508: the column right after it is track.
+        {7, 508, 40, 7}, {7, 509, 40, 8}, {7, 419, 40, 6},
     };
     for (const Case& c : cases) {
         sim::SetBrightnessFromOutside(c.level);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "input/pointer_geometry.h"
 #include "panel/knob_position.h"
 
 namespace {
@@ -33,6 +34,38 @@ TEST(KnobPosition, VolumeOverItsRange) {
     for (const auto& c : cases)
         EXPECT_EQ(VolumeKnobX(1, c.value, c.min, c.max, kShippedKnobWidth), c.x)
             << c.value << " in " << c.min << ".." << c.max;
+}
+
+TEST(KnobPosition, VolumeOutsideItsRangeStaysOnTheTrack) {
+    // A failed read answers 0xFFFFFFFF; another program may set any value.
+    const struct {
+        uint32_t value, min, max;
+        int32_t x;
+    } cases[] = {
+        {0xFFFFFFFF, 0, 65535, 652}, {65536, 0, 65535, 652},   {5000000, 0, 100, 652},
+        {99, 100, 200, 218},         {0, 100, 200, 218},       {0xFFFFFFFF, 100, 200, 652},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VolumeKnobX(1, c.value, c.min, c.max, kShippedKnobWidth), c.x)
+            << c.value << " in " << c.min << ".." << c.max;
+}
+
+TEST(KnobPosition, WideVolumeRangesDoNotWrapAndAgreeWithTheDrag) {
+    const uint32_t ranges[][2] = {{0, 0xFFFFFFFF}, {0, 10000000}, {5, 0xFFFFFFF0}, {0, 65535}};
+    for (const auto& r : ranges) {
+        EXPECT_EQ(VolumeKnobX(1, r[0], r[0], r[1], kShippedKnobWidth), 218);
+        EXPECT_EQ(VolumeKnobX(1, r[1], r[0], r[1], kShippedKnobWidth), 652);
+        // Every place a drag can leave the knob writes a value whose knob is
+        // painted within a pixel of it, never elsewhere on the track.
+        for (int32_t left = 218; left <= 652; ++left) {
+            uint32_t value = VolumeValueAtLeft(left, r[0], r[1], kShippedKnobWidth);
+            int32_t x = VolumeKnobX(1, value, r[0], r[1], kShippedKnobWidth);
+            EXPECT_TRUE(x == left || x == left - 1) << "left " << left << " painted at " << x << " in " << r[1];
+        }
+    }
+    // The middle of 0..0xFFFFFFFF: the drag writes half the range.
+    EXPECT_EQ(VolumeValueAtLeft(435, 0, 0xFFFFFFFF, kShippedKnobWidth), 0x7FFFFFFFu);
+    EXPECT_EQ(VolumeKnobX(1, 0x80000000u, 0, 0xFFFFFFFF, kShippedKnobWidth), 435);
 }
 
 TEST(KnobPosition, AnEmptyVolumeRangePutsTheKnobAtTheLeftEnd) {

@@ -65,6 +65,21 @@ TEST_F(Mixer, WritesEveryChannelAndIgnoresOutOfRangeValues) {
     EXPECT_EQ(mixer.GetValue(), 10u);
 }
 
+// A uniform volume control holds one value for every channel of the line: it
+// is read and written as one channel.
+TEST_F(Mixer, AUniformVolumeControlIsOneChannel) {
+    host::MixerLineModel& line = Speakers(0, 65535, 1000, 2);
+    line.controls.clear();
+    host::AddControl(line, MIXERCONTROL_CONTROLTYPE_VOLUME, MIXERCONTROL_CONTROLF_UNIFORM, 0, 65535, 0, 1000);
+    CVolumeOutMaster mixer;
+    ASSERT_TRUE(mixer.HasVolumeControl());
+    EXPECT_EQ(mixer.GetValue(), 1000u);
+    mixer.SetValue(30000);
+    EXPECT_EQ(SetOf(Volume()->id), "control=" + std::to_string(Volume()->id) + " channels=1 items=0 values=30000 result=0");
+    EXPECT_EQ(Volume()->values, (std::vector<uint32_t>{30000}));
+    EXPECT_EQ(mixer.GetValue(), 30000u);
+}
+
 TEST_F(Mixer, OnlyTheVolumeControlsNotificationCallsBack) {
     host::AddControl(Speakers(0, 65535, 1000), MIXERCONTROL_CONTROLTYPE_MUTE, MIXERCONTROL_CONTROLF_UNIFORM, 0, 1, 0, 0);
     CVolumeOutMaster mixer;
