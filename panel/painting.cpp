@@ -107,8 +107,8 @@ void CQuellpadDlg::OnPaint() {
                        VolumeKnobTop, knobWidth, knobHeight);
         }
         // The button rows in item order, each through a scratch surface of
-        // its own size; items a system does not use (Vista's power items
-        // 15..18) are never drawn.
+        // its own size; items a system does not use (the lower four power
+        // buttons on Vista) are never drawn.
         for (const RowDefinition& row : kRowTable) {
             if (row.kind != RowKind::Buttons || !RowShown(*this, row.row)) continue;
             BlendButtons(*this, panel, scratch, row.firstItem, row.firstItem + UsedItemCount(row, vistaMode) - 1,

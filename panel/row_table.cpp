@@ -17,6 +17,19 @@ const ItemPlace kXpPowerPlaces[8] = {{198, 329}, {339, 329}, {480, 329}, {621, 3
 // shown there.
 const ItemPlace kVistaPowerPlaces[4] = {{198, 251}, {481, 251}, {198, 327}, {481, 327}};
 
+const ItemLooks kColorLooks[6] = {
+    {{148, 147, 146, 145}}, {{140, 139, 137, 136}},  // Gamma: there is no 138
+    {{160, 159, 158, 157}}, {{156, 155, 154, 153}}, {{152, 151, 150, 149}}, {{144, 143, 142, 141}},
+};
+const ItemLooks kResolutionLooks[3] = {{{164, 163, 162, 161}}, {{168, 167, 166, 165}}, {{172, 171, 170, 169}}};
+const ItemLooks kXpPowerLooks[8] = {
+    {{176, 175, 174, 173}}, {{180, 179, 178, 177}}, {{184, 183, 182, 181}}, {{188, 187, 186, 185}},
+    {{192, 191, 190, 189}}, {{196, 195, 194, 193}}, {{200, 199, 198, 197}}, {{204, 203, 202, 201}},
+};
+const ItemLooks kVistaPowerLooks[4] = {
+    {{209, 208, 207, 206}}, {{213, 212, 211, 210}}, {{217, 216, 215, 214}}, {{221, 220, 219, 218}},
+};
+
 void ReadColorChoice(PanelState& state) { ReadColorMode(state); }
 void ApplyColorChoice(PanelState& state) { SendColorMode(state); }
 void ApplyResolutionChoice(PanelState& state) { ApplyResolution(state); }
@@ -26,24 +39,24 @@ void ReadPowerChoice(PanelState& state) { ReadPowerMode(state); }
 
 const RowDefinition kRowTable[kRowCount] = {
     {RowBrightness, RowKind::Slider, BrightnessKnob, 1, 1, &PanelState::brightnessLevel, nullptr,
-     SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, BrightnessKnobTop,
+     nullptr, nullptr, SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, BrightnessKnobTop,
      /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ false, nullptr, &StepBrightnessRow, nullptr},
     {RowVolume, RowKind::Slider, VolumeKnob, 1, 1, &PanelState::volumeValue, nullptr,
-     SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, VolumeKnobTop,
+     nullptr, nullptr, SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, VolumeKnobTop,
      /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ false, nullptr, &StepVolumeRow, nullptr},
     // The engine's presets are all offered: no button is skipped.
     {RowColorMode, RowKind::Buttons, ColorNormal, 6, 6, &PanelState::colorMode, &PanelState::colorRowShown,
-     SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight, kColorPlaces,
+     kColorLooks, kColorLooks, SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight, kColorPlaces,
      kColorPlaces, 0,
      /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ true, &ReadColorChoice, &StepButtonRow,
      &ApplyColorChoice},
     {RowResolution, RowKind::Buttons, Res800x480, 3, 3, &PanelState::resolutionMode,
-     &PanelState::resolutionRowShown, SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth,
+     &PanelState::resolutionRowShown, kResolutionLooks, kResolutionLooks, SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth,
      &resolutionButtonHeight, kResolutionPlaces, kResolutionPlaces, 0,
      /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadCurrentResolution, &StepButtonRow,
      &ApplyResolutionChoice},
     {RowPowerMode, RowKind::Buttons, Power1, 8, 4, &PanelState::powerMode, &PanelState::powerRowShown,
-     SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight, kXpPowerPlaces,
+     kXpPowerLooks, kVistaPowerLooks, SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight, kXpPowerPlaces,
      kVistaPowerPlaces, 0,
      /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadPowerChoice, &StepButtonRow,
      &SendPowerMode},

@@ -21,6 +21,12 @@ struct ItemPlace {
     int32_t y;
 };
 
+// The skin resources of one button: its Normal, Focused, Highlighted and
+// Disabled images.
+struct ItemLooks {
+    int resourceId[4];
+};
+
 struct RowDefinition {
     PanelRow row;
     RowKind kind;
@@ -36,8 +42,12 @@ struct RowDefinition {
     // The row-shown flag; null for a row that is always drawn.
     int32_t PanelState::*shown;
 
-    // The skin group: the slot whose Normal image gives the items' size, and
-    // the layout values that keep that size.
+    // The skin group: the resources of each used item's looks on XP and on
+    // Vista (null for the knobs, which share the knob's slots), the slot
+    // whose Normal image gives the items' size, and the layout values that
+    // keep that size.
+    const ItemLooks* xpLooks;
+    const ItemLooks* vistaLooks;
     int sizeSlot;
     int* groupWidth;
     int* groupHeight;

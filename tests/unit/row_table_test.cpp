@@ -25,6 +25,8 @@ TEST(RowTable, EveryItemBelongsToExactlyOneRowInItemOrder) {
             EXPECT_NE(row.readChoice, nullptr) << "row " << row.row;
             EXPECT_NE(row.xpPlaces, nullptr) << "row " << row.row;
             EXPECT_NE(row.vistaPlaces, nullptr) << "row " << row.row;
+            EXPECT_NE(row.xpLooks, nullptr) << "row " << row.row;
+            EXPECT_NE(row.vistaLooks, nullptr) << "row " << row.row;
         }
     }
     EXPECT_EQ(next, kItemCount);
