@@ -28,7 +28,7 @@ bool ReadModeUnder(HKEY hive, uint32_t* mode) {
 
 bool ColorEngineRunning() { return FindColorEngine() != nullptr; }
 
-bool IsColorPreset(uint32_t colorMode) { return colorMode >= 1 && colorMode <= 6; }
+bool IsColorPreset(uint32_t colorMode) { return colorMode >= 1 && colorMode <= kColorPresetCount; }
 
 uint32_t ColorModeCommand(uint32_t colorMode) { return (colorMode << 16) | kSelectPresetCommand; }
 

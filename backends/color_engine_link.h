@@ -8,7 +8,8 @@
 // The engine's window (class and title "TINTARO") exists.
 bool ColorEngineRunning();
 
-// The six presets the engine knows are colorMode 1..6.
+// The six presets the engine knows are colorMode 1..kColorPresetCount.
+constexpr uint32_t kColorPresetCount = 6;
 bool IsColorPreset(uint32_t colorMode);
 // wParam of the WM_COMMAND that selects a preset: the preset in the high word,
 // command 920 in the low word.

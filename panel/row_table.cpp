@@ -8,25 +8,30 @@
 
 namespace {
 
-const ItemPlace kColorPlaces[6] = {{198, 248}, {292, 248}, {386, 248}, {480, 248}, {574, 248}, {668, 248}};
+// The items of each button row are one per choice the back-end knows.
+static_assert(ColorMyProfile - ColorNormal + 1 == static_cast<int>(kColorPresetCount), "one colour button per preset");
+static_assert(Res1024x600 - Res800x480 + 1 == kResolutionModeCount, "one resolution button per mode");
+static_assert(Power8 - Power1 + 1 == kXpPowerModeCount, "one power button per XP mode");
+
+const ItemPlace kColorPlaces[kColorPresetCount] = {{198, 248}, {292, 248}, {386, 248}, {480, 248}, {574, 248}, {668, 248}};
 // Not evenly spaced: gaps of 1 and 3 pixels.
-const ItemPlace kResolutionPlaces[3] = {{198, 168}, {385, 168}, {574, 168}};
-const ItemPlace kXpPowerPlaces[8] = {{198, 329}, {339, 329}, {480, 329}, {621, 329},
+const ItemPlace kResolutionPlaces[kResolutionModeCount] = {{198, 168}, {385, 168}, {574, 168}};
+const ItemPlace kXpPowerPlaces[kXpPowerModeCount] = {{198, 329}, {339, 329}, {480, 329}, {621, 329},
                                      {198, 367}, {339, 367}, {480, 367}, {621, 367}};
 // Two rows of two large buttons in the lower band; the colour row is not
 // shown there.
-const ItemPlace kVistaPowerPlaces[4] = {{198, 251}, {481, 251}, {198, 327}, {481, 327}};
+const ItemPlace kVistaPowerPlaces[kVistaPowerModeCount] = {{198, 251}, {481, 251}, {198, 327}, {481, 327}};
 
-const ItemLooks kColorLooks[6] = {
+const ItemLooks kColorLooks[kColorPresetCount] = {
     {{148, 147, 146, 145}}, {{140, 139, 137, 136}},  // Gamma: there is no 138
     {{160, 159, 158, 157}}, {{156, 155, 154, 153}}, {{152, 151, 150, 149}}, {{144, 143, 142, 141}},
 };
-const ItemLooks kResolutionLooks[3] = {{{164, 163, 162, 161}}, {{168, 167, 166, 165}}, {{172, 171, 170, 169}}};
-const ItemLooks kXpPowerLooks[8] = {
+const ItemLooks kResolutionLooks[kResolutionModeCount] = {{{164, 163, 162, 161}}, {{168, 167, 166, 165}}, {{172, 171, 170, 169}}};
+const ItemLooks kXpPowerLooks[kXpPowerModeCount] = {
     {{176, 175, 174, 173}}, {{180, 179, 178, 177}}, {{184, 183, 182, 181}}, {{188, 187, 186, 185}},
     {{192, 191, 190, 189}}, {{196, 195, 194, 193}}, {{200, 199, 198, 197}}, {{204, 203, 202, 201}},
 };
-const ItemLooks kVistaPowerLooks[4] = {
+const ItemLooks kVistaPowerLooks[kVistaPowerModeCount] = {
     {{209, 208, 207, 206}}, {{213, 212, 211, 210}}, {{217, 216, 215, 214}}, {{221, 220, 219, 218}},
 };
 
@@ -45,17 +50,17 @@ const RowDefinition kRowTable[kRowCount] = {
      nullptr, nullptr, SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, VolumeKnobTop,
      /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ false, nullptr, &StepVolumeRow, nullptr},
     // The engine's presets are all offered: no button is skipped.
-    {RowColorMode, RowKind::Buttons, ColorNormal, 6, 6, &PanelState::colorMode, &PanelState::colorRowShown,
+    {RowColorMode, RowKind::Buttons, ColorNormal, kColorPresetCount, kColorPresetCount, &PanelState::colorMode, &PanelState::colorRowShown,
      kColorLooks, kColorLooks, SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight, kColorPlaces,
      kColorPlaces, 0,
      /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ true, &ReadColorChoice, &StepButtonRow,
      &ApplyColorChoice},
-    {RowResolution, RowKind::Buttons, Res800x480, 3, 3, &PanelState::resolutionMode,
+    {RowResolution, RowKind::Buttons, Res800x480, kResolutionModeCount, kResolutionModeCount, &PanelState::resolutionMode,
      &PanelState::resolutionRowShown, kResolutionLooks, kResolutionLooks, SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth,
      &resolutionButtonHeight, kResolutionPlaces, kResolutionPlaces, 0,
      /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadCurrentResolution, &StepButtonRow,
      &ApplyResolutionChoice},
-    {RowPowerMode, RowKind::Buttons, Power1, 8, 4, &PanelState::powerMode, &PanelState::powerRowShown,
+    {RowPowerMode, RowKind::Buttons, Power1, kXpPowerModeCount, kVistaPowerModeCount, &PanelState::powerMode, &PanelState::powerRowShown,
      kXpPowerLooks, kVistaPowerLooks, SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight, kXpPowerPlaces,
      kVistaPowerPlaces, 0,
      /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadPowerChoice, &StepButtonRow,
