@@ -43,29 +43,59 @@ void ReadPowerChoice(PanelState& state) { ReadPowerMode(state); }
 }  // namespace
 
 const RowDefinition kRowTable[kRowCount] = {
-    {RowBrightness, RowKind::Slider, BrightnessKnob, 1, 1, &PanelState::brightnessLevel, nullptr,
-     nullptr, nullptr, SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, BrightnessKnobTop,
-     /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ false, nullptr, &StepBrightnessRow, nullptr},
-    {RowVolume, RowKind::Slider, VolumeKnob, 1, 1, &PanelState::volumeValue, nullptr,
-     nullptr, nullptr, SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight, nullptr, nullptr, VolumeKnobTop,
-     /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ false, nullptr, &StepVolumeRow, nullptr},
-    // The engine's presets are all offered: no button is skipped.
-    {RowColorMode, RowKind::Buttons, ColorNormal, kColorPresetCount, kColorPresetCount, &PanelState::colorMode, &PanelState::colorRowShown,
-     kColorLooks, kColorLooks, SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight, kColorPlaces,
-     kColorPlaces, 0,
-     /*gated*/ true, /*skipsDisabled*/ false, /*keyReadsChoice*/ true, &ReadColorChoice, &StepButtonRow,
-     &ApplyColorChoice},
-    {RowResolution, RowKind::Buttons, Res800x480, kResolutionModeCount, kResolutionModeCount, &PanelState::resolutionMode,
-     &PanelState::resolutionRowShown, kResolutionLooks, kResolutionLooks, SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth,
-     &resolutionButtonHeight, kResolutionPlaces, kResolutionPlaces, 0,
-     /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadCurrentResolution, &StepButtonRow,
-     &ApplyResolutionChoice},
-    {RowPowerMode, RowKind::Buttons, Power1, kXpPowerModeCount, kVistaPowerModeCount, &PanelState::powerMode, &PanelState::powerRowShown,
-     kXpPowerLooks, kVistaPowerLooks, SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight, kXpPowerPlaces,
-     kVistaPowerPlaces, 0,
-     /*gated*/ false, /*skipsDisabled*/ true, /*keyReadsChoice*/ false, &ReadPowerChoice, &StepButtonRow,
-     &SendPowerMode},
+    {
+        RowBrightness, RowKind::Slider,
+        /* items */ BrightnessKnob, 1, 1,
+        /* setting, shown */ &PanelState::brightnessLevel, nullptr,
+        /* looks */ nullptr, nullptr,
+        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
+        /* places, knob top */ nullptr, nullptr, BrightnessKnobTop,
+        /* gated, skips disabled, key reads choice */ true, false, false,
+        /* read, step, apply */ nullptr, &StepBrightnessRow, nullptr,
+    },
+    {
+        RowVolume, RowKind::Slider,
+        /* items */ VolumeKnob, 1, 1,
+        /* setting, shown */ &PanelState::volumeValue, nullptr,
+        /* looks */ nullptr, nullptr,
+        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
+        /* places, knob top */ nullptr, nullptr, VolumeKnobTop,
+        /* gated, skips disabled, key reads choice */ true, false, false,
+        /* read, step, apply */ nullptr, &StepVolumeRow, nullptr,
+    },
+    {
+        // The engine's presets are all offered: no button is skipped.
+        RowColorMode, RowKind::Buttons,
+        /* items */ ColorNormal, kColorPresetCount, kColorPresetCount,
+        /* setting, shown */ &PanelState::colorMode, &PanelState::colorRowShown,
+        /* looks */ kColorLooks, kColorLooks,
+        /* size */ SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight,
+        /* places, knob top */ kColorPlaces, kColorPlaces, 0,
+        /* gated, skips disabled, key reads choice */ true, false, true,
+        /* read, step, apply */ &ReadColorChoice, &StepButtonRow, &ApplyColorChoice,
+    },
+    {
+        RowResolution, RowKind::Buttons,
+        /* items */ Res800x480, kResolutionModeCount, kResolutionModeCount,
+        /* setting, shown */ &PanelState::resolutionMode, &PanelState::resolutionRowShown,
+        /* looks */ kResolutionLooks, kResolutionLooks,
+        /* size */ SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth, &resolutionButtonHeight,
+        /* places, knob top */ kResolutionPlaces, kResolutionPlaces, 0,
+        /* gated, skips disabled, key reads choice */ false, true, false,
+        /* read, step, apply */ &ReadCurrentResolution, &StepButtonRow, &ApplyResolutionChoice,
+    },
+    {
+        RowPowerMode, RowKind::Buttons,
+        /* items */ Power1, kXpPowerModeCount, kVistaPowerModeCount,
+        /* setting, shown */ &PanelState::powerMode, &PanelState::powerRowShown,
+        /* looks */ kXpPowerLooks, kVistaPowerLooks,
+        /* size */ SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight,
+        /* places, knob top */ kXpPowerPlaces, kVistaPowerPlaces, 0,
+        /* gated, skips disabled, key reads choice */ false, true, false,
+        /* read, step, apply */ &ReadPowerChoice, &StepButtonRow, &SendPowerMode,
+    },
 };
+
 
 namespace {
 
