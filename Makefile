@@ -67,7 +67,7 @@ golden: build
 WIN_CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 win: win-i686 win-x86_64
-	bash scripts/check-xp-imports.sh build-win-i686/*.exe
+	bash scripts/check-xp-imports.sh build-win-i686/*.exe build-win-i686/*.dll
 
 freeimage-win:
 	bash scripts/build-freeimage-windows.sh build-win/freeimage

@@ -1,8 +1,8 @@
 #include "backends/power_manager_link.h"
 
 #include "backends/registry_value.h"
+#include "backends/system_version.h"
 #include "panel/row_table.h"
-#include "shell/shell_globals.h"
 
 namespace {
 // PowrProf's PowerGetActiveScheme (Vista and later), looked up at run time.

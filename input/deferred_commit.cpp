@@ -3,7 +3,6 @@
 // not switch through every choice on the way.
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 UINT CQuellpadDlg::BeginCandidate(UINT current) {
     if (commitPending) {

@@ -1,11 +1,11 @@
 // The panel worked from the keyboard: Up and Down move the focus between
 // rows, Left and Right change the focused row, Enter dismisses the panel.
 #include "backends/hotkey_acpi_device.h"
+#include "backends/system_version.h"
 #include "input/navigation.h"
 #include "panel/row_table.h"
 #include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 namespace {
 bool IsNavigationKey(WPARAM key) {

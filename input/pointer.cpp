@@ -2,11 +2,11 @@
 // press on a track steps its slider, a button applies on release over it,
 // and a press on empty space drags the whole panel.
 #include "backends/hotkey_acpi_device.h"
+#include "backends/system_version.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 namespace {
 // Steps the slider of every track zone under the point whose slider is live;
