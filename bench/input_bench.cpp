@@ -1,5 +1,5 @@
-// What one step of the user's hands costs: a knob-drag move and a key press
-// in a button row, each beside its floor. The program is started by the
+// What one step of the user's hands costs: a knob-drag move, a key press
+// in a button row and a wheel notch on a slider, each beside its floor. The program is started by the
 // painting benchmarks' main().
 #include <benchmark/benchmark.h>
 
@@ -41,5 +41,25 @@ void ButtonRowKey(benchmark::State& state) {
     dialog.CommitPendingChoice();
 }
 BENCHMARK(ButtonRowKey)->Unit(benchmark::kMicrosecond);
+
+// One notch of the wheel over the brightness row's label, away and towards in
+// turn: the row found under the pointer, the level written to the driver and
+// the full repaint that follows.
+void WheelNotchOnSlider(benchmark::State& state) {
+    CQuellpadDlg& dialog = *theDialog;
+    int32_t shown = dialog.panelShown;
+    dialog.panelShown = 1;  // the wheel turns the shown panel only
+    dialog.focusRow = RowBrightness;
+    RECT window;
+    GetWindowRect(dialog.m_hWnd, &window);
+    LPARAM at = MAKELPARAM(window.left + 40, window.top + 30);
+    int notch = 0;
+    MeasureAgainstFloor(state, static_cast<size_t>(panelWidth) * panelHeight * 4, [&] {
+        dialog.OnMouseWheel(MAKEWPARAM(0, (notch++ & 1) ? -WHEEL_DELTA : WHEEL_DELTA), at);
+        dialog.OnPaint();
+    });
+    dialog.panelShown = shown;
+}
+BENCHMARK(WheelNotchOnSlider)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

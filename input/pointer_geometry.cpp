@@ -51,3 +51,24 @@ uint32_t VolumeValueAtLeft(int32_t left, uint32_t volumeMin, uint32_t volumeMax,
     uint64_t offset = static_cast<uint32_t>(left - SliderTrackLeft);
     return volumeMin + static_cast<uint32_t>(range * offset / static_cast<uint32_t>(travel));
 }
+
+int RowBandAt(const PanelState& state, int vistaMode, int width, int x, int y) {
+    if (x < 0 || x >= width) return -1;
+    for (const RowDefinition& row : kRowTable) {
+        if (row.shown && !(state.*row.shown)) continue;
+        int32_t top = INT32_MAX, bottom = INT32_MIN;
+        if (row.kind == RowKind::Slider) {
+            top = row.knobTop;
+            bottom = row.knobTop + state.itemHeight[row.firstItem];
+        } else {
+            int end = row.firstItem + UsedItemCount(row, vistaMode);
+            for (int i = row.firstItem; i < end; ++i) {
+                if (state.itemHeight[i] <= 0) continue;
+                if (state.itemY[i] < top) top = state.itemY[i];
+                if (state.itemY[i] + state.itemHeight[i] > bottom) bottom = state.itemY[i] + state.itemHeight[i];
+            }
+        }
+        if (top <= y && y < bottom) return static_cast<int>(row.row);
+    }
+    return -1;
+}

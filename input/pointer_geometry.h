@@ -25,3 +25,10 @@ int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth);
 // The brightness level and the raw volume a knob left edge stands for.
 uint32_t BrightnessLevelAtLeft(int32_t left, int knobWidth);
 uint32_t VolumeValueAtLeft(int32_t left, uint32_t volumeMin, uint32_t volumeMax, int knobWidth);
+
+// The row whose band holds the client point, or -1. A row's band runs across
+// the whole panel (0 <= x < width) from the top of its highest item to the
+// bottom of its lowest (a slider: its knob's height at its knob's top), so
+// its label and the gaps between its buttons belong to it; a point between
+// two bands belongs to no row. Rows that are not drawn have no band.
+int RowBandAt(const PanelState& state, int vistaMode, int width, int x, int y);

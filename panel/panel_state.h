@@ -65,4 +65,8 @@ struct PanelState {
     int32_t resolutionRowShown = 0;
     int32_t colorRowShown = 0;
     int32_t powerRowShown = 0;
+    // The wheel: the part of a notch turned so far, and the row under the
+    // pointer when it was turned (-1: none).
+    int32_t wheelRow = 0;
+    int32_t wheelRemainder = 0;
 };

@@ -492,6 +492,30 @@ else
     fail "after the bad input the panel no longer hides and shows on quellpadctl toggle"
 fi
 
+# The wheel over the power row (Battery Saving highlighted): a notch towards
+# the user (X button 5) steps it as Left does, to Quiet Office, whose
+# highlight shows at once and which the power manager makes active 2 s later.
+quiet_office_scheme=8833ff12-feee-4f7d-8a41-af7dda3afae6
+after_wheel() { panel_shot "$tmp/wheel.png" && ! same_picture "$tmp/wheel.png" "$out/wine-panel-battery.png"; }
+if shown; then
+    timeout 5 xdotool windowfocus "$panel" 2>/dev/null
+    timeout 5 xdotool mousemove $((124 + 300)) $((96 + 290)) click 5
+    if wait_until 3 after_wheel; then
+        cp "$tmp/wheel.png" "$out/wine-after-wheel.png"
+        pass "a wheel notch over the power row moved its highlight"
+    else
+        fail "a wheel notch over the power row changed nothing on the panel within 3 s"
+    fi
+    quiet_office() { [ "$(active_scheme)" = "$quiet_office_scheme" ]; }
+    if wait_until 6 quiet_office; then
+        pass "2 s after the notch the active scheme is Quiet Office's"
+    else
+        fail "after a wheel notch over the power row the active scheme is '$(active_scheme)'"
+    fi
+else
+    fail "the panel was not shown for the wheel"
+fi
+
 quit_and_check "$tmp/live.status" "the program with the display service"
 
 # ---- the resolution put back at start-up ---------------------------------------

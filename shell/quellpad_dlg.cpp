@@ -15,6 +15,7 @@ const MessageMapEntry kPanelMessages[] = {
     ON_MESSAGE(WM_LBUTTONDOWN, &CQuellpadDlg::OnLButtonDown),
     ON_MESSAGE(WM_LBUTTONUP, &CQuellpadDlg::OnLButtonUp),
     ON_MESSAGE(WM_MOUSEMOVE, &CQuellpadDlg::OnMouseMove),
+    ON_MESSAGE(WM_MOUSEWHEEL, &CQuellpadDlg::OnMouseWheel),
     ON_MESSAGE(UM_PANEL_CONTROL, &CQuellpadDlg::OnPanelControl),
     ON_MESSAGE(WM_POWERBROADCAST, &CQuellpadDlg::OnPowerBroadcast),
     ON_MESSAGE(WM_WINDOWPOSCHANGING, &CQuellpadDlg::OnWindowPosChanging),

@@ -64,6 +64,7 @@ public:
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);
     void OnLButtonDblClk(UINT flags, POINT point);
+    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
 
     // Keyboard and deferred commit
     void HandleNavigationKey(UINT key);

@@ -84,9 +84,9 @@ struct HookEntry {
 // Hardware input waiting to be retrieved by the UI thread (screen coordinates
 // for the mouse).
 struct InputEvent {
-    UINT message;  // WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP
+    UINT message;  // WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEWHEEL, WM_KEYDOWN, WM_KEYUP
     POINT screen;
-    WPARAM key;
+    WPARAM key;  // the key, or the wheel's signed delta
     LPARAM keyData;
 };
 

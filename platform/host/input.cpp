@@ -28,6 +28,10 @@ void QueueMouseButton(bool down, POINT screen) {
     Queue(InputEvent{down ? static_cast<UINT>(WM_LBUTTONDOWN) : static_cast<UINT>(WM_LBUTTONUP), screen, 0, 0});
 }
 
+void QueueMouseWheel(int delta, POINT screen) {
+    Queue(InputEvent{WM_MOUSEWHEEL, screen, static_cast<WPARAM>(delta), 0});
+}
+
 void QueueKey(UINT virtualKey, bool down, bool repeat) {
     // Repeat count 1; bit 30: the key was down before; bit 31: released.
     LPARAM data = 1;
@@ -50,6 +54,19 @@ bool TranslateInput(const InputEvent& event, MSG* msg) {
         msg->message = event.message;
         msg->wParam = event.key;
         msg->lParam = event.keyData;
+        return true;
+    }
+    if (event.message == WM_MOUSEWHEEL) {
+        // The wheel goes to the focus window wherever the pointer is: the
+        // signed delta in the high word, the pointer in screen coordinates.
+        Window* target = desktop.Find(desktop.focus);
+        msg->pt = event.screen;
+        if (!target || target->foreign) return false;
+        WORD buttons = desktop.leftButtonDown ? MK_LBUTTON : 0;
+        msg->hwnd = target->handle;
+        msg->message = WM_MOUSEWHEEL;
+        msg->wParam = MAKEWPARAM(buttons, static_cast<WORD>(static_cast<int>(event.key)));
+        msg->lParam = MAKELPARAM(event.screen.x, event.screen.y);
         return true;
     }
     HWND targetHandle = desktop.capture ? desktop.capture : desktop.WindowAt(event.screen);

@@ -8,6 +8,9 @@ namespace host {
 
 void QueueMouseMove(POINT screen);
 void QueueMouseButton(bool down, POINT screen);
+// A turn of the wheel by `delta` (WHEEL_DELTA a notch, away from the user
+// positive) with the pointer at `screen`.
+void QueueMouseWheel(int delta, POINT screen);
 void QueueKey(UINT virtualKey, bool down, bool repeat = false);
 
 // Used by the message retrieval: works out the message for an event without

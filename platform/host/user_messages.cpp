@@ -59,7 +59,7 @@ bool TakeInput(MSG* msg, bool remove) {
             desktop.input.pop_front();
         }
         host::CommitInput(event, *msg);
-        if ((msg->message >= WM_MOUSEMOVE && msg->message <= WM_LBUTTONDBLCLK) ||
+        if ((msg->message >= WM_MOUSEMOVE && msg->message <= WM_LBUTTONDBLCLK) || msg->message == WM_MOUSEWHEEL ||
             msg->message == WM_NCLBUTTONDOWN || msg->message == WM_NCLBUTTONUP || msg->message == WM_NCMOUSEMOVE) {
             MOUSEHOOKSTRUCT record{};
             record.pt = msg->pt;

@@ -629,4 +629,187 @@ TEST_F(BadInput, InputDuringTheFades) {
     ExpectSound();
 }
 
+// --- Wheel ---------------------------------------------------------------
+
+class Wheel : public Input {
+protected:
+    // A turn with the pointer at a client point of the panel.
+    void Turn(int x, int y, int delta) {
+        host::QueueMouseWheel(delta, Screen(x, y));
+        process.RunUntilIdle();
+    }
+    static int BrightnessWrites() { return static_cast<int>(WrittenLevels().size()); }
+};
+
+// Points on each row: its label at the left, a gap between its buttons, and
+// one row's items.
+TEST_F(Wheel, ANotchFocusesAndStepsTheRowUnderThePointer) {
+    XpWorld();
+    StartShown();
+    struct Case {
+        const char* where;
+        int x, y, delta;
+        PanelRow row;
+        int brightnessLevel;  // written, or -1
+        int volumeWrites;
+        int candidate;        // the highlighted button, or NoItem
+    } cases[] = {
+        {"brightness label, away", 40, 30, 120, RowBrightness, 10, 0, NoItem},
+        {"brightness track, towards", 700, 30, -120, RowBrightness, 8, 0, NoItem},
+        {"volume label", 40, 100, 120, RowVolume, -1, 1, NoItem},
+        {"resolution gap between buttons", 384, 175, -120, RowResolution, -1, 0, Res800x600},
+        {"colour button", 300, 255, 120, RowColorMode, -1, 0, ColorGamma},
+        {"power lower line, label side", 20, 370, -120, RowPowerMode, -1, 0, Power2},
+    };
+    for (const Case& c : cases) {
+        Panel().focusRow = RowBrightness == c.row ? RowVolume : RowBrightness;
+        Panel().activeItem = NoItem;
+        sim::SetBrightnessFromOutside(9);
+        process.RunUntilIdle();
+        sim::TheAcpiDevice().requests.clear();
+        int volumeWrites = VolumeWrites();
+        int paints = FullPaints();
+        Turn(c.x, c.y, c.delta);
+        EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(c.row)) << c.where;
+        EXPECT_GT(FullPaints(), paints) << c.where;
+        std::vector<uint32_t> levels;
+        if (c.brightnessLevel >= 0) levels.push_back(static_cast<uint32_t>(c.brightnessLevel));
+        EXPECT_EQ(WrittenLevels(), levels) << c.where;
+        EXPECT_EQ(VolumeWrites(), volumeWrites + c.volumeWrites) << c.where;
+        if (c.candidate != NoItem) {
+            EXPECT_EQ(Panel().activeItem, c.candidate) << c.where;
+            EXPECT_EQ(Panel().commitPending, 1) << c.where;
+        }
+        process.Advance(2000);  // a candidate reaches its back-end as the keyboard's does
+        EXPECT_EQ(Panel().commitPending, 0) << c.where;
+    }
+    EXPECT_EQ(ServiceRecords(), 1u);
+    EXPECT_EQ(ColorCommands(), 1u);
+    EXPECT_EQ(PowerCommands(), 1u);
+}
+
+TEST_F(Wheel, FinerDeltasMakeANotchOnOneRow) {
+    XpWorld();
+    StartShown();
+    // Brightness at 9; y 30 is the brightness row, y 100 the volume row.
+    struct Part {
+        int y, delta;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> turns;
+        std::vector<uint32_t> written;
+    } cases[] = {
+        {"three thirds of a notch", {{30, 40}, {30, 40}, {30, 40}}, {10}},
+        {"just short of a notch", {{30, 119}}, {}},
+        {"two notches at once", {{30, 240}}, {10, 11}},
+        {"a notch and a half, then the other half", {{30, -180}, {30, -60}}, {8, 7}},
+        {"back and forth", {{30, 100}, {30, -100}, {30, 100}}, {}},
+        {"the rest dropped on another row", {{30, 60}, {100, 60}, {30, 60}}, {}},
+    };
+    for (const Case& c : cases) {
+        sim::SetBrightnessFromOutside(9);
+        Turn(390, 160, 0);  // away from both rows: the rest is dropped
+        sim::TheAcpiDevice().requests.clear();
+        for (const Part& turn : c.turns) Turn(40, turn.y, turn.delta);
+        EXPECT_EQ(WrittenLevels(), c.written) << c.name;
+    }
+}
+
+TEST_F(Wheel, AtTheLimitsAsTheArrowKeys) {
+    XpWorld();
+    StartShown();
+    for (uint32_t level : {0u, 15u}) {
+        sim::SetBrightnessFromOutside(level);
+        process.RunUntilIdle();
+        sim::TheAcpiDevice().requests.clear();
+        Turn(40, 30, level == 0 ? -120 : 120);
+        EXPECT_EQ(BrightnessWrites(), 0) << level;
+    }
+    sim::SetVolumeFromOutside(65535);
+    process.RunUntilIdle();
+    int writes = VolumeWrites();
+    Turn(40, 100, 120);
+    EXPECT_EQ(VolumeWrites(), writes);
+    // A button row wraps round as Right does: 1024x600 -> 800x480.
+    Turn(400, 175, 120);
+    EXPECT_EQ(Panel().activeItem, Res800x480);
+}
+
+// No driver and no colour engine: those two rows are not available.
+TEST_F(Wheel, WhereTheWheelDoesNothing) {
+    XpWorld();
+    sim::TheAcpiDevice().present = false;
+    sim::TheWorld().colorEngineRunning = false;
+    StartShown();
+    Panel().focusRow = RowResolution;
+    struct Case {
+        const char* name;
+        int x, y;
+    } cases[] = {
+        {"left of the panel", -5, 100},
+        {"below the panel", 40, 408},
+        {"between the volume and resolution rows", 40, 164},
+        {"the brightness row without its driver", 40, 30},
+        {"the colour row without its engine", 300, 255},
+        {"a grabbed knob", 40, 100},
+        {"the hidden panel", 40, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = c.name;
+        if (name == "a grabbed knob") Press(Panel().itemX[VolumeKnob] + 5, 100);
+        if (name == "the hidden panel") process.Post(UM_PANEL_CONTROL, 0, 0);
+        uint32_t focus = Panel().focusRow;
+        int volume = VolumeWrites(), paints = FullPaints();
+        Turn(c.x, c.y, 120);
+        Turn(c.x, c.y, -240);
+        EXPECT_EQ(Panel().focusRow, focus);
+        EXPECT_EQ(BrightnessWrites(), 0);
+        EXPECT_EQ(VolumeWrites(), volume);
+        EXPECT_EQ(Panel().commitPending, 0);
+        EXPECT_EQ(FullPaints(), paints);
+        if (name == "a grabbed knob") Release(Panel().itemX[VolumeKnob] + 5, 100);
+    }
+}
+
+TEST_F(Wheel, VistaHasNoColourRowToTurn) {
+    VistaWorld();
+    StartShown();
+    Panel().focusRow = RowVolume;
+    int paints = FullPaints();
+    // Below the resolution row, where the colour row begins on XP, and above
+    // the power row's upper line.
+    int below = Panel().itemY[Res800x480] + Panel().itemHeight[Res800x480];
+    ASSERT_LT(below, Panel().itemY[Power1]);
+    Turn(40, below, 120);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowVolume));
+    EXPECT_EQ(FullPaints(), paints);
+    Turn(40, 260, 120);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowPowerMode));
+    EXPECT_EQ(Panel().activeItem, Power4);  // from mode 3
+}
+
+TEST_F(Wheel, ANewRowCommitsAPendingChoiceAndEveryNotchRestartsTheIdleCount) {
+    XpWorld();
+    StartShown();
+    Panel().focusRow = RowResolution;
+    Key(VK_LEFT);  // 1024x600 -> 800x600, waiting
+    sim::ClearTrace();
+    Turn(40, 30, 120);
+    EXPECT_EQ(ServiceRecords(), 1u);
+    EXPECT_EQ(Panel().resolutionMode, 2u);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowBrightness));
+    ExpectInOrder({{"display.service.setmode", ""}, {"device.ioctl", ""}});
+
+    process.Advance(4000);
+    Turn(40, 30, 60);  // half a notch is no input
+    process.Advance(999);
+    Turn(40, 30, 60);  // the notch made: the count starts again
+    process.Advance(4999);
+    EXPECT_EQ(Panel().panelShown, 1);
+    process.Advance(1);
+    EXPECT_EQ(Panel().panelShown, 0);
+}
+
 }  // namespace

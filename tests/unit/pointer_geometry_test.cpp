@@ -81,4 +81,35 @@ TEST(TrackZones, EndsOfTheTrackAndBesideTheKnob) {
     EXPECT_EQ(kTrackZones[3].row, RowVolume);
 }
 
+// The XP layout: knobs 73 high at 5 and 86; resolution and colour buttons
+// 73 high at 168 and 248; power buttons 36 high at 329 and 367.
+TEST(WheelRowBand, EdgesGapsAndHiddenRows) {
+    PanelState state;
+    state.itemHeight[BrightnessKnob] = state.itemHeight[VolumeKnob] = kKnobHeight;
+    const struct {
+        int first, last, y, height;
+    } buttons[] = {{Res800x480, Res1024x600, 168, 73}, {ColorNormal, ColorMyProfile, 248, 73},
+                   {Power1, Power4, 329, 36}, {Power5, Power8, 367, 36}};
+    for (const auto& b : buttons)
+        for (int item = b.first; item <= b.last; ++item) {
+            state.itemY[item] = b.y;
+            state.itemHeight[item] = b.height;
+        }
+    state.resolutionRowShown = state.powerRowShown = 1;
+    struct Case {
+        int x, y, colourShown, row;
+    } cases[] = {
+        {0, 5, 1, RowBrightness},   {775, 77, 1, RowBrightness}, {776, 40, 1, -1},  {-1, 40, 1, -1},
+        {40, 4, 1, -1},             {40, 78, 1, -1},             {40, 86, 1, RowVolume},
+        {40, 167, 1, -1},           {40, 168, 1, RowResolution}, {40, 240, 1, RowResolution},
+        {40, 241, 1, -1},           {40, 248, 1, RowColorMode},  {40, 248, 0, -1},
+        {40, 365, 1, RowPowerMode},  // between the power row's two lines
+        {40, 402, 1, RowPowerMode}, {40, 403, 1, -1},
+    };
+    for (const Case& c : cases) {
+        state.colorRowShown = c.colourShown;
+        EXPECT_EQ(RowBandAt(state, 0, 776, c.x, c.y), c.row) << c.x << "," << c.y;
+    }
+}
+
 }  // namespace

@@ -141,6 +141,26 @@ const VerbRegistration dblclick(InputVerb("dblclick", "dblclick X Y", CheckPoint
                                               }
                                           }));
 
+// A turn of the wheel with the pointer at a client point of the panel: DELTA
+// is 120 a notch, positive away from the user; precision wheels send less.
+const VerbRegistration wheel(InputVerb(
+    "wheel", "wheel X Y DELTA",
+    [](const ScenarioLine& line) -> std::string {
+        std::string error = CheckPoints(line, 3, 3);
+        if (!error.empty()) return error;
+        if (Coordinate(line, 3) < -32768 || Coordinate(line, 3) > 32767) return "DELTA from -32768 to 32767";
+        return "";
+    },
+    [](ScenarioRun& run, const ScenarioLine& line) {
+        int32_t x = Coordinate(line, 1), y = Coordinate(line, 2), delta = Coordinate(line, 3);
+        POINT screen = ToScreen(run, x, y);
+        sim::Trace("input.wheel", "x=" + std::to_string(x) + " y=" + std::to_string(y) + " delta=" +
+                                      std::to_string(delta) + " screen=" + std::to_string(screen.x) + "," +
+                                      std::to_string(screen.y));
+        host::QueueMouseWheel(delta, screen);
+        run.process.RunUntilIdle();
+    }));
+
 // Press at the first point, STEPS moves (8 unless given) evenly to the
 // second, release there. The points are client points of the panel where it
 // stood at the press: a panel dragged by its caption moves under the pointer.
