@@ -5,12 +5,16 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: build-sanitize all build run test test-host test-sanitize test-wine bootstrap bench clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl soak
+.PHONY: all build build-sim run test test-host test-sanitize test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak
 
 all: build
 
+# Only what the host build needs for `make run`; everything for `make test`.
 bootstrap:
-	bash scripts/bootstrap.sh
+	bash scripts/bootstrap.sh all
+
+bootstrap-host:
+	bash scripts/bootstrap.sh host
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -18,12 +22,19 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: bootstrap build
+# The scenario runner alone: the first command builds no tests.
+build-sim: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quellpad-sim
+
+run: bootstrap-host build-sim
 	$(BUILD)/quellpad-sim --out out scenarios/demo.qps
 
-test: bootstrap test-host test-wine test-sanitize
+test: bootstrap test-host test-wine test-wine-i686 test-sanitize
 
-test-host: build
+# Configured again so that tools installed since `make run` (windres) are found.
+test-host:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	bash scripts/check-windows-compile.sh
 
@@ -41,12 +52,23 @@ EVENTS ?= 100000
 soak: build-sanitize
 	$(BUILD)-sanitize/quellpad-soak $(SEED) $(EVENTS) --jobs 4 --keep-going
 
-# The real 64-bit program under Wine on a virtual X display
-# (scripts/wine-run.sh); skipped, and said so, where the script finds no
-# wine64, Xvfb or the tools it drives them with (status 77).
+# The real 64-bit program under Wine on a virtual X display, as on Vista
+# (scripts/wine-run.sh) and as on XP beside the colour engine
+# (scripts/wine-run-xp.sh), and its setup installed, upgraded and removed
+# again in a prefix of its own (scripts/wine-install-check.sh); each skipped,
+# and said so, where the script finds no wine64, X server or the tools it
+# drives them with (status 77).
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
 	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
+
+# The shipped 32-bit program under 32-bit Wine, which qemu runs here
+# (scripts/wine-run-i686.sh); driven by the 64-bit tools. Skipped, and said
+# so, where 32-bit Wine cannot start.
+test-wine-i686: win-i686 win-x86_64
+	timeout 1800 bash scripts/wine-run-i686.sh build-win-i686 build-win-x86_64 || [ $$? -eq 77 ]
 
 # The real 64-bit program under Wine on your own display, with the hot-key
 # stand-in (Ctrl+Alt+Q); `make run-wine-ctl VERB=toggle|quit` talks to it.
@@ -63,6 +85,11 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS) --target quellpad_bench
 	$(BUILD)-bench/bench/quellpad_bench
 
+# The real program's start, show and memory under Wine beside a trivial
+# Win32 program's (scripts/bench-wine.sh); not part of `make test`.
+bench-wine: win-x86_64
+	bash scripts/bench-wine.sh build-win-x86_64
+
 # Rewrites the reference images under tests/golden from what the program
 # paints now. Look at every image it changes before committing it.
 golden: build
@@ -76,8 +103,9 @@ golden: build
 # FreeImage for Windows is built once into build-win/freeimage and kept.
 WIN_CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# The programs' imports are held to XP's; the setup is NSIS's own stub.
 win: win-i686 win-x86_64
-	bash scripts/check-xp-imports.sh build-win-i686/*.exe
+	bash scripts/check-xp-imports.sh $$(ls build-win-i686/*.exe | grep -v '/quellpad-setup\.exe$$') build-win-i686/*.dll
 
 freeimage-win:
 	bash scripts/build-freeimage-windows.sh build-win/freeimage

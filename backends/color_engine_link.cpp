@@ -1,23 +1,20 @@
 #include "backends/color_engine_link.h"
 
+#include "backends/color_engine_protocol.h"
 #include "backends/registry_value.h"
 #include "platform/win32.h"
 
 namespace {
-const char kModeKey[] = "Software\\ZEL0100";
-const char kModeValue[] = "TINTARO_MODE";
-constexpr uint32_t kSelectPresetCommand = 920;
-
-HWND FindColorEngine() { return FindWindowA("TINTARO", "TINTARO"); }
+HWND FindColorEngine() { return FindWindowA(COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_WINDOW_TITLE); }
 
 // The value under one hive; a value longer than 4 bytes does not fit and
 // counts as not read.
 bool ReadModeUnder(HKEY hive, uint32_t* mode) {
     HKEY key;
-    if (RegOpenKeyA(hive, kModeKey, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyA(hive, COLOR_MODE_KEY, &key) != ERROR_SUCCESS) return false;
     BYTE bytes[kRegistryDwordSize] = {};
     DWORD size = sizeof bytes;
-    LONG result = RegQueryValueExA(key, kModeValue, nullptr, nullptr, bytes, &size);
+    LONG result = RegQueryValueExA(key, COLOR_MODE_VALUE, nullptr, nullptr, bytes, &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return false;
     *mode = DwordFromRegistryBytes(bytes, size);
@@ -27,9 +24,9 @@ bool ReadModeUnder(HKEY hive, uint32_t* mode) {
 
 bool ColorEngineRunning() { return FindColorEngine() != nullptr; }
 
-bool IsColorPreset(uint32_t colorMode) { return colorMode >= 1 && colorMode <= 6; }
+bool IsColorPreset(uint32_t colorMode) { return colorMode >= kFirstColorPreset && colorMode <= kLastColorPreset; }
 
-uint32_t ColorModeCommand(uint32_t colorMode) { return (colorMode << 16) | kSelectPresetCommand; }
+uint32_t ColorModeCommand(uint32_t colorMode) { return (colorMode << 16) | kColorPresetCommand; }
 
 int ReadColorMode(PanelState& state) {
     uint32_t mode;

@@ -1,7 +1,7 @@
 #include "backends/power_manager_link.h"
 
 #include "backends/registry_value.h"
-#include "shell/shell_globals.h"
+#include "backends/system_version.h"
 
 namespace {
 // PowrProf's PowerGetActiveScheme (Vista and later), looked up at run time.

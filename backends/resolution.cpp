@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "backends/registry_value.h"
-#include "shell/shell_globals.h"
+
+IDisplayService* displayService = nullptr;
 
 namespace {
 const CLSID kDisplayServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};

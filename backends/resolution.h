@@ -43,6 +43,10 @@ DisplayModeRecord BuildDisplayModeRecord(const ResolutionMode& mode);
 // called (slots 0..2 are IUnknown's); the others are its own business.
 struct IDisplayService : public IUnknown {};
 
+// The display vendor's object, created at start-up and again by the probe
+// when missing; null while there is none.
+extern IDisplayService* displayService;
+
 constexpr int kSetModeSlot = 41;
 typedef HRESULT(STDMETHODCALLTYPE* DisplayServiceSetMode)(IDisplayService* self, UINT32 recordSize,
                                                           DisplayModeRecord* record, UINT32* status);

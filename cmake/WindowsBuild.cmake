@@ -1,4 +1,5 @@
-# The Windows executables: quellpad.exe and the companion tools of tools/win.
+# The Windows executables: quellpad.exe, the tools of tools/win and the
+# companions of companions/.
 # Included from the top CMakeLists.txt when a MinGW toolchain file is in use.
 enable_language(RC)
 
@@ -38,3 +39,6 @@ target_link_libraries(quellpad PRIVATE freeimage_static
   user32 gdi32 msimg32 winmm ole32 advapi32 wtsapi32 uuid)
 
 add_subdirectory(tools/win)
+add_subdirectory(companions)
+# Last: the setup carries what the lines above made.
+include(${CMAKE_SOURCE_DIR}/cmake/Installer.cmake)

@@ -4,10 +4,10 @@
 #include "backends/color_engine_link.h"
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
+#include "backends/system_version.h"
 #include "input/button_rows.h"
 #include "input/navigation.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 UINT CQuellpadDlg::BeginCandidate(UINT current) {
     if (commitPending) {

@@ -2,10 +2,10 @@
 // rows, Left and Right change the focused row, Enter dismisses the panel.
 #include "backends/color_engine_link.h"
 #include "backends/hotkey_acpi_device.h"
+#include "backends/system_version.h"
 #include "input/button_rows.h"
 #include "input/navigation.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 namespace {
 bool IsNavigationKey(WPARAM key) {

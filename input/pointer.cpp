@@ -5,10 +5,10 @@
 #include "backends/hotkey_acpi_device.h"
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
+#include "backends/system_version.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 namespace {
 // The row whose focus a press on an enabled item takes.

@@ -2,6 +2,7 @@
 
 #include "panel/skin_catalogue.h"
 
+int panelWidth = 0, panelHeight = 0;
 int knobWidth = 0, knobHeight = 0;
 int colorButtonWidth = 0, colorButtonHeight = 0;
 int resolutionButtonWidth = 0, resolutionButtonHeight = 0;

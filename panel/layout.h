@@ -8,6 +8,9 @@ constexpr int SliderStripHeight = 73;
 constexpr int BrightnessKnobTop = 5;
 constexpr int VolumeKnobTop = 86;
 
+// The background's size, and so the window's; set once at start-up.
+extern int panelWidth, panelHeight;
+
 // Group sizes, read from the decoded skin images once at start-up.
 extern int knobWidth, knobHeight;
 extern int colorButtonWidth, colorButtonHeight;

@@ -3,13 +3,13 @@
 // The knob positions are re-read from the back-ends on every paint, so the
 // panel always shows the live brightness and volume.
 #include "backends/hotkey_acpi_device.h"
+#include "backends/system_version.h"
 #include "panel/gdi_scope.h"
 #include "panel/item_looks.h"
 #include "panel/knob_position.h"
 #include "panel/layout.h"
 #include "panel/skin_catalogue.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 namespace {
 
@@ -73,6 +73,11 @@ void RedrawSliderStrip(const CQuellpadDlg& dialog, int knob, int top) {
 }
 
 }  // namespace
+
+// Every paint draws the whole client area, so the background is never erased
+// first: the dialog's own erase would flash its colour on the screen between
+// two pictures of the panel (the paint that showing leaves behind erases).
+LRESULT CQuellpadDlg::OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
 
 void CQuellpadDlg::OnPaint() {
     if (IsIconic(m_hWnd)) {

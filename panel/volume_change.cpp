@@ -1,9 +1,7 @@
 // The panel's volume-change function. The endpoint back-end calls it on a
 // thread of the audio system, so it only posts a repaint request to the UI
 // thread and returns; it reads nothing of the panel's state.
-#include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
-#include "shell/shell_globals.h"
 
 void CQuellpadDlg::OnVolumeChanged(UINT32, UINT32) {
     CQuellpadDlg* dialog = theDialog;

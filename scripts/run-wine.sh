@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real x86_64 program under 64-bit Wine on your own display, with the
-# hot-key stand-in (Ctrl+Alt+Q, seen by Wine only while one of its windows
-# has the keyboard focus) and the power manager's stand-in:
+# companions: the hot-key service (Ctrl+Alt+Q, seen by Wine only while one of
+# its windows has the keyboard focus), the power manager with its on-screen
+# display, and the display service (registered with regsvr32):
 #
 #   scripts/run-wine.sh [EXE_DIR]                  starts everything, waits for the program
 #   scripts/run-wine.sh [EXE_DIR] -- VERB          quellpadctl VERB (toggle|brightness|color|quit)
@@ -9,7 +10,9 @@
 # Wine keeps its own prefix in EXE_DIR/wine-prefix (default EXE_DIR
 # build-win-x86_64), so ~/.wine is left alone and the settings the program
 # stores (such as the last resolution chosen) stay from one run to the next.
-# When the program ends, the stand-ins and the prefix's Wine server end too.
+# Wine's PowrProf only pretends, so the prefix gets the test-only
+# wine-test/powrprof.dll, which keeps the power schemes in the registry.
+# When the program ends, the companions and the prefix's Wine server end too.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,7 +27,7 @@ wineserver="${WINESERVER:-/usr/lib/wine/wineserver}"
 [ -f "$exe_dir/quellpad.exe" ] || { echo "run-wine: no $exe_dir/quellpad.exe (make win-x86_64)" >&2; exit 1; }
 
 export WINEPREFIX="$exe_dir/wine-prefix" WINEARCH=win64 WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;powrprof=n,b}"
 
 if [ "${1:-}" = -- ]; then
     shift
@@ -43,20 +46,26 @@ finish() {
     [ $ended -eq 1 ] && return
     ended=1
     "$wine" "$exe_dir/quellpad-hotkey.exe" quit >/dev/null 2>&1 || true
+    "$wine" "$exe_dir/quellpad-power.exe" quit >/dev/null 2>&1 || true
     timeout 20 "$wineserver" -k >/dev/null 2>&1 || true
 }
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+cp "$exe_dir/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
+"$wine" regsvr32 /s "$exe_dir/quellpad-display-service.dll" >/dev/null 2>&1 ||
+    echo "run-wine: regsvr32 could not register the display service; the resolution buttons stay disabled" >&2
+
 mkdir -p "$WINEPREFIX/logs"
-(cd "$WINEPREFIX/logs" && exec "$wine" "$exe_dir/ohmberry-stub.exe" >/dev/null 2>&1) &
+(cd "$WINEPREFIX/logs" && exec "$wine" "$exe_dir/quellpad-power.exe" --log quellpad-power.log >/dev/null 2>&1) &
 "$wine" "$exe_dir/quellpad-hotkey.exe" >/dev/null 2>&1 &
 cat <<EOF
 run-wine: Quellpad is starting, hidden. Show or hide it with
   make run-wine-ctl VERB=toggle      (or scripts/run-wine.sh -- toggle)
 and end it with VERB=quit. Ctrl+Alt+Q works too, but only while a Wine
-window has the keyboard focus: Wine does not take keys from other programs. The power manager's stand-in logs what it receives in
-  $WINEPREFIX/logs/ohmberry-stub.log
+window has the keyboard focus: Wine does not take keys from other programs.
+The power manager logs what it receives in
+  $WINEPREFIX/logs/quellpad-power.log
 EOF
 set +e
 "$wine" "$exe_dir/quellpad.exe" 2>>"$WINEPREFIX/logs/quellpad.log"

@@ -4,17 +4,22 @@
 #
 #   scripts/wine-run.sh [EXE_DIR] [OUT_DIR]
 #
-# EXE_DIR holds quellpad.exe, quellpadctl.exe and ohmberry-stub.exe (default
-# build-win-x86_64); screenshots and, on failure, the logs go to OUT_DIR
-# (default EXE_DIR/wine-run). Exits 0 when every check passed, 1 when one
-# failed and 77 when this machine cannot run it (no wine64, Xvfb, xdotool,
+# EXE_DIR holds quellpad.exe, quellpadctl.exe, the companions
+# (quellpad-power.exe, quellpad-hotkey.exe, quellpad-display-service.dll) and
+# the test-only wine-test/powrprof.dll and wine-test/companion-probe.exe
+# (default build-win-x86_64); screenshots and, on failure, the logs go to
+# OUT_DIR (default EXE_DIR/wine-run). Exits 0 when every check passed, 1 when
+# one failed and 77 when this machine cannot run it (no wine64, Xvfb, xdotool,
 # xrandr, xprop or ImageMagick, or no executables).
 #
 # The notebook Wine offers: Windows of the 6.x line (the program runs in Vista
-# mode), no hot-key ACPI device, no display service, the power manager only
-# through our stand-in, and one audio endpoint because ALSA is given a silent
-# default device. The screenshot of the shown panel is compared with the host
-# build's golden image of that state (tests/golden/vista_volume_and_power_manager.png).
+# mode), no hot-key ACPI device, our power manager with its on-screen display,
+# and one audio endpoint because ALSA is given a silent default device. Wine's
+# PowrProf only pretends, so the prefix gets the test-only powrprof.dll, which
+# keeps the power schemes in the registry. First without the display service:
+# the screenshot of the shown panel is compared with the host build's golden
+# image of that state (tests/golden/vista_volume_and_power_manager.png). Then
+# with it, registered by regsvr32: the resolution buttons switch the X screen.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,7 +38,6 @@ note() { printf 'wine-run [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
 failures=0
 pass() { note "ok    $*"; }
 fail() { note "FAIL  $*"; failures=$((failures + 1)); }
-skip() { note "skip  $*"; }
 
 # ---- can this machine run it? ----------------------------------------------
 
@@ -43,7 +47,8 @@ missing=()
 for tool in Xvfb xrandr xdotool xprop xwininfo import compare; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-for program in quellpad.exe quellpadctl.exe ohmberry-stub.exe; do
+for program in quellpad.exe quellpadctl.exe quellpad-power.exe quellpad-hotkey.exe quellpad-display-service.dll \
+               wine-test/powrprof.dll wine-test/companion-probe.exe; do
     [ -f "$exe_dir/$program" ] || missing+=("$exe_dir/$program (make win-x86_64)")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -148,6 +153,11 @@ if ! WINE_TIMEOUT=180 run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Manage
 fi
 note "Wine prefix made"
 
+# Wine's PowrProf pretends; ours keeps the schemes. Wine takes a native
+# powrprof.dll only when told to, and only from the system folder.
+cp "$exe_dir/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
+export WINEDLLOVERRIDES="mscoree,mshtml=;powrprof=n,b"
+
 # ---- helpers on the program's windows ------------------------------------------
 
 # The panel's X window: Wine names it after the Win32 window's title.
@@ -179,16 +189,33 @@ start_program() {  # STATUS_FILE: the program in the background, its exit status
 }
 ended() { [ -s "$1" ]; }
 
-# ---- the power manager's stand-in ------------------------------------------------
+# ---- the power manager and its on-screen display ---------------------------
 
-mkdir -p "$tmp/stub"
-(cd "$tmp/stub" && timeout 300 "$wine" "$exe_dir/ohmberry-stub.exe" >>"$tmp/stub.log" 2>&1) &
+mkdir -p "$tmp/power"
+power_log="$tmp/power/power.log"
+(cd "$tmp/power" && timeout 900 "$wine" "$exe_dir/quellpad-power.exe" --log power.log >>"$tmp/power.log" 2>&1; echo $? >"$tmp/power.status") &
 background_pids+=($!)
-stub_exists() { xdotool search --name '^OhmBerry$' >/dev/null 2>&1; }
-if wait_until 30 stub_exists; then
-    note "power manager stand-in running"
+power_count() { xdotool search --name '^OhmBerry$' 2>/dev/null | grep -c .; }
+power_exists() { [ "$(power_count)" -ge 1 ]; }
+osd_window() { xdotool search --name '^VAVAVA2$' 2>/dev/null | head -n 1; }
+osd_state() { local id; id="$(osd_window)"; [ -n "$id" ] && map_state "$id"; }
+osd_shown() { [ "$(osd_state)" = IsViewable ]; }
+osd_hidden() { [ "$(osd_state)" = IsUnMapped ]; }
+power_logged() { grep -q "^$1" "$power_log" 2>/dev/null; }
+schemes_key='HKLM\SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes'
+active_scheme() { reg_value "$schemes_key" ActivePowerScheme; }
+probe() { run_wine "$exe_dir/wine-test/companion-probe.exe" "$@" | tr -d '\r'; }
+if wait_until 60 power_exists && wait_until 10 test -n "$(osd_window)"; then
+    pass "quellpad-power started: power manager and on-screen display windows"
 else
-    fail "the power manager stand-in did not start"
+    fail "quellpad-power made no power manager or no on-screen display window"
+fi
+run_wine "$exe_dir/quellpad-power.exe" >/dev/null 2>&1
+status=$?
+if [ $status -eq 1 ] && [ "$(power_count)" -eq 1 ] && osd_hidden; then
+    pass "a second quellpad-power exits 1, the first stays alone and its display hidden"
+else
+    fail "a second quellpad-power: status $status, $(power_count) power manager windows, display $(osd_state)"
 fi
 
 # ---- start, second start ---------------------------------------------------------
@@ -240,18 +267,20 @@ else
     fail "the shown panel differs from $(basename "$golden") by ${peak:-?} (see $out/wine-panel-diff.png)"
 fi
 
-# ---- keyboard --------------------------------------------------------------------
+# ---- keyboard, the power mode and its on-screen display ------------------------
 
 # The focus starts on the volume row. Wine's endpoint volume only pretends
 # (it reads full volume whatever was written), so Left and Right there show
 # nothing; the focus moves and the power modes are what Wine can show. Down
 # walks past the rows without back-end to the power modes, Up comes back to
 # the picture first shown, and Right proposes the next mode, which the panel
-# sends to the power manager when the choice is committed.
+# sends to the power manager and the on-screen display when the choice is
+# committed, 2 s later.
 after_key() { panel_shot "$tmp/key.png" && ! same_picture "$tmp/key.png" "$out/wine-panel.png"; }
 back_to_first() { panel_shot "$tmp/key.png" && same_picture "$tmp/key.png" "$out/wine-panel.png"; }
-power_command_sent() { grep -q "^command 0x$1 " "$tmp/stub/ohmberry-stub.log" 2>/dev/null; }
 key() { timeout 5 xdotool key "$@"; }
+now_ms() { date +%s%3N; }
+entertainment_scheme=78dfeb2f-e5a8-40dd-80b5-d35c5dd37a26
 
 # Keys go to the X window with the input focus; Wine leaves it where it is.
 timeout 5 xdotool windowfocus "$panel" 2>/dev/null
@@ -262,16 +291,49 @@ if wait_until 3 after_key; then
     key Up
     if wait_until 3 back_to_first; then pass "Up brings the focus back to the volume row"; else fail "after Up the panel differs from its first picture"; fi
     key Down Right
-    # Vista's command for the second mode: 2338 with the mode in the high word.
-    if wait_until 10 power_command_sent 00020922; then
-        pass "Down and Right chose Entertainment: the power manager got its command"
+    if wait_until 10 osd_shown; then
+        shown_at=$(now_ms)
+        import -window root "$out/wine-osd.png" 2>>"$tmp/import.log"
+        focus="$(timeout 5 xdotool getwindowfocus 2>/dev/null)"
+        if wait_until 6 osd_hidden; then
+            shown_ms=$(($(now_ms) - shown_at))
+            if [ $shown_ms -ge 1200 ] && [ $shown_ms -le 3500 ]; then
+                pass "the on-screen display mapped and unmapped again after about $shown_ms ms"
+            else
+                fail "the on-screen display stayed $shown_ms ms (about 2000 expected)"
+            fi
+        else
+            fail "the on-screen display mapped but did not unmap within 6 s"
+        fi
+        if [ "$focus" = "$panel" ]; then
+            pass "the on-screen display left the keyboard focus on the panel"
+        else
+            fail "while the on-screen display showed, the focus was on X window '$focus', not the panel $panel"
+        fi
     else
-        fail "Down and Right: the power manager got no Entertainment command"
+        fail "Down and Right: the on-screen display never mapped"
     fi
+    # Vista's command for the second mode: 2338 with the mode in the high word.
+    if wait_until 5 power_logged "command 0x00020922 0x00000000 mode 2 active"; then
+        pass "Down and Right chose Entertainment: the power manager switched the scheme"
+    else
+        fail "Down and Right: the power manager did not switch to Entertainment (its log: $(tail -n 2 "$power_log" 2>/dev/null | tr '\n' ';'))"
+    fi
+    if power_logged "osd 0x0003006c 0x[0-9a-f]* shows Entertainment Mode"; then
+        pass "the on-screen display was told Entertainment (code 3) with its control's handle"
+    else
+        fail "the on-screen display's log has no Entertainment line"
+    fi
+    scheme="$(active_scheme)"
+    if [ "$scheme" = "$entertainment_scheme" ]; then pass "the active scheme is Entertainment's ($scheme)"; else fail "the active scheme is '$scheme'"; fi
     step="$(reg_value 'HKCU\Software\TORQUA' CurrentStep)"
     if [ "$step" = 3 ]; then pass "the power manager stored step 3"; else fail "the power manager stored step '$step'"; fi
 else
-    skip "Down changes nothing on the panel: keyboard input not handled yet"
+    # Keys that change nothing are the very regression this run is here to catch.
+    cp "$tmp/key.png" "$out/wine-after-down.png" 2>/dev/null
+    fail "Down changed nothing on the panel within 3 s: the picture still matches the first one" \
+         "(largest channel difference $(peak_difference "$tmp/key.png" "$out/wine-panel.png")), the X focus is on" \
+         "window '$(timeout 5 xdotool getwindowfocus 2>/dev/null)', the panel is $panel (see wine-after-down.png)"
 fi
 
 # Idle for 5 s, the panel hides on its own.
@@ -296,6 +358,142 @@ ctl frobnicate
 status=$?
 if [ $status -eq 2 ]; then pass "quellpadctl with an unknown command exits 2"; else fail "quellpadctl frobnicate exited $status"; fi
 
+# ---- the display service ------------------------------------------------------
+
+# Registered per machine, as an installer does; the panel then offers the
+# resolution buttons and switches through the service.
+service_key='HKLM\Software\Classes\CLSID\{7160A13D-73DA-4CEA-95B9-37356478588A}\InprocServer32'
+run_wine regsvr32 /s "$exe_dir/quellpad-display-service.dll" >/dev/null 2>&1
+status=$?
+threading="$(reg_value "$service_key" ThreadingModel)"
+if [ $status -eq 0 ] && [ "$threading" = Both ]; then
+    pass "regsvr32 registered the display service per machine, ThreadingModel Both"
+else
+    fail "regsvr32 exited $status, ThreadingModel '$threading'"
+fi
+
+# Bad input reaching the companions changes nothing and is answered as such.
+# One probe process asks everything (a Wine start is slow); one answer a line.
+probe_cases=(
+    "a record of 51 bytes|hr 0x80070057|setmode 51 800 600 60 32"
+    "a record of 53 bytes|hr 0x80070057|setmode 53 800 600 60 32"
+    "no record|hr 0x80070057|setmode-null"
+    "a width of 100|hr 0x80070057|setmode 52 100 600 60 32"
+    "a height of 70000|hr 0x80070057|setmode 52 800 70000 60 32"
+    "a depth of 7|hr 0x80070057|setmode 52 800 600 60 7"
+    "a refresh rate of 1000 Hz|hr 0x80070057|setmode 52 800 600 1000 32"
+    "1280x1024, a mode the screen does not have|hr 0x80004005 status -2|setmode 52 1280 1024 60 32"
+    "slot 3|hr 0x80004001|slot 3"
+    "slot 40|hr 0x80004001|slot 40"
+    "DllCanUnloadNow with an object, a lock, neither|object+lock 0x00000001 lock 0x00000001 none 0x00000000|unload $exe_dir/quellpad-display-service.dll"
+)
+probe_args=()
+for case in "${probe_cases[@]}"; do
+    [ ${#probe_args[@]} -gt 0 ] && probe_args+=(+)
+    read -r -a words <<<"${case##*|}"
+    probe_args+=("${words[@]}")
+done
+mapfile -t answers < <(probe "${probe_args[@]}")
+for i in "${!probe_cases[@]}"; do
+    IFS='|' read -r what expected _ <<<"${probe_cases[$i]}"
+    answer="${answers[$i]:-}"
+    if [[ "$answer" == "$expected"* ]]; then pass "$what: $answer"; else fail "$what: '$answer' (expected '$expected')"; fi
+done
+if screen_is 1024x600; then pass "after the bad records the screen is still 1024x600"; else fail "after the bad records the screen is $(current_size)"; fi
+
+# Commands neither companion knows: unknown modes and steps, a control's
+# notification, the OSD's command sent to the power manager and the power
+# manager's to the OSD.
+scheme_before="$(active_scheme)"
+ignored_before=$(grep -c " ignored$" "$power_log" 2>/dev/null)
+probe post OHMBERRY OhmBerry 0x00050922 0 + post OHMBERRY OhmBerry 0x00000922 0 + post OHMBERRY OhmBerry 32968 0 + \
+      post OHMBERRY OhmBerry 32977 0 + post OHMBERRY OhmBerry 0x00020922 7 + post OHMBERRY OhmBerry 0x0005006c 0 + \
+      post CNewOsd VAVAVA2 0x0004006c 0 + post CNewOsd VAVAVA2 0x00020922 0 + post CNewOsd VAVAVA2 0x0009006c 0 >/dev/null
+nine_ignored() { [ $(($(grep -c " ignored$" "$power_log" 2>/dev/null) - ${ignored_before:-0})) -eq 9 ]; }
+if wait_until 10 nine_ignored && [ "$(active_scheme)" = "$scheme_before" ] && osd_hidden; then
+    pass "nine unknown commands and modes ignored: the scheme stays, the display stays hidden"
+else
+    fail "unknown commands: $(($(grep -c " ignored$" "$power_log" 2>/dev/null) - ${ignored_before:-0})) of 9 logged as ignored," \
+         "scheme '$(active_scheme)' (was '$scheme_before'), display $(osd_state)"
+fi
+
+start_program "$tmp/live.status"
+if wait_until 60 panel_exists; then
+    panel="$(panel_window | head -n 1)"
+    ctl toggle
+    wait_until 10 shown && wait_until 5 opaque
+    sleep 0.3
+    panel_shot "$out/wine-panel-live.png"
+    region_differs() {  # GEOMETRY: that part of the live picture differs from the first one
+        local peak
+        peak="$(peak_difference "$out/wine-panel-live.png[$1]" "$out/wine-panel.png[$1]")"
+        [ -n "$peak" ] && [ "$peak" -gt 0 ]
+    }
+    if region_differs 562x73+198+168; then
+        pass "with the display service the resolution buttons are enabled"
+    else
+        fail "with the display service the resolution buttons look as without it"
+    fi
+    # Started afresh, the panel knows the mode only from the active scheme.
+    if region_differs 278x70+198+251 && region_differs 278x70+481+251; then
+        pass "the new panel highlights Entertainment, read back from the active scheme"
+    else
+        fail "the new panel does not highlight Entertainment (see wine-panel-live.png)"
+    fi
+else
+    fail "quellpad.exe made no panel window with the display service registered"
+fi
+
+# Real clicks on the resolution buttons (the panel at 124,96 on the screen).
+click_panel() { timeout 5 xdotool mousemove $((124 + $1)) $((96 + $2)) click 1; }
+click_panel 478 204
+if wait_until 10 screen_is 800x600; then
+    pass "a click on 800x600 switched the X screen to $(current_size)"
+else
+    fail "after a click on 800x600 the X screen is $(current_size)"
+fi
+value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
+if [ "$value" = 0x2 ]; then pass "LastDispMode 2 stored"; else fail "after 800x600 LastDispMode is '$value'"; fi
+import -window root "$out/wine-screen-800x600.png" 2>>"$tmp/import.log"
+click_panel 667 204
+if wait_until 10 screen_is 1024x600; then
+    pass "a click on 1024x600 switched the X screen back to $(current_size)"
+else
+    fail "after a click on 1024x600 the X screen is $(current_size)"
+fi
+value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
+if [ "$value" = 0x3 ]; then pass "LastDispMode 3 stored"; else fail "after 1024x600 LastDispMode is '$value'"; fi
+
+# A click on Battery Saving: the power manager makes its scheme active and
+# the display names it; at the next show the panel reads the mode back from
+# the active scheme (a failed read would highlight High Performance again).
+battery_scheme=df011ed9-9131-49b9-8090-46963cfb65ce
+region_of() {  # PICTURE GEOMETRY OTHER: same part of both pictures identical
+    same_picture "$1[$2]" "$3[$2]"
+}
+click_panel 620 362
+if wait_until 10 osd_shown && wait_until 6 osd_hidden && power_logged "osd 0x0008006c 0x[0-9a-f]* shows Battery Saving Mode"; then
+    pass "a click on Battery Saving: the on-screen display showed Battery Saving Mode and hid again"
+else
+    fail "a click on Battery Saving: the on-screen display is $(osd_state), its log: $(grep osd "$power_log" | tail -n 1)"
+fi
+scheme="$(active_scheme)"
+if [ "$scheme" = "$battery_scheme" ]; then pass "the active scheme is Battery Saving's ($scheme)"; else fail "after Battery Saving the active scheme is '$scheme'"; fi
+if ctl toggle && wait_until 10 hidden && ctl toggle && wait_until 10 shown && wait_until 5 opaque; then
+    sleep 0.3
+    panel_shot "$out/wine-panel-battery.png"
+    if region_of "$out/wine-panel-battery.png" 278x70+198+251 "$out/wine-panel-live.png" &&
+       ! region_of "$out/wine-panel-battery.png" 278x70+481+327 "$out/wine-panel-live.png"; then
+        pass "shown again, the panel highlights Battery Saving, read back from the scheme"
+    else
+        fail "shown again, the panel does not highlight Battery Saving alone (see wine-panel-battery.png)"
+    fi
+else
+    fail "after the bad input the panel no longer hides and shows on quellpadctl toggle"
+fi
+
+quit_and_check "$tmp/live.status" "the program with the display service"
+
 # ---- the resolution put back at start-up ---------------------------------------
 
 # Without the display service the resolution buttons are disabled; the switch
@@ -311,6 +509,39 @@ fi
 value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
 if [ "$value" = 0x2 ]; then pass "LastDispMode stays 2"; else fail "LastDispMode is '$value'"; fi
 quit_and_check "$tmp/second.status" "the second program"
+
+# ---- the companions end ---------------------------------------------------------
+
+run_wine regsvr32 /u /s "$exe_dir/quellpad-display-service.dll" >/dev/null 2>&1
+status=$?
+if [ $status -eq 0 ] && [ -z "$(reg_value "$service_key" ThreadingModel)" ]; then
+    pass "regsvr32 /u removed the display service's class"
+else
+    fail "regsvr32 /u exited $status, ThreadingModel '$(reg_value "$service_key" ThreadingModel)'"
+fi
+
+(cd "$tmp" && timeout 60 "$wine" "$exe_dir/quellpad-hotkey.exe" >>"$tmp/hotkey.log" 2>&1; echo $? >"$tmp/hotkey.status") &
+background_pids+=($!)
+hotkey_exists() { xdotool search --name '^QuellpadHotkey$' >/dev/null 2>&1; }
+if wait_until 30 hotkey_exists; then
+    run_wine "$exe_dir/quellpad-hotkey.exe" >/dev/null 2>&1
+    status=$?
+    if [ $status -eq 1 ]; then pass "a second quellpad-hotkey exits 1"; else fail "a second quellpad-hotkey exited $status"; fi
+    run_wine "$exe_dir/quellpad-hotkey.exe" quit >/dev/null 2>&1
+    if wait_until 20 ended "$tmp/hotkey.status" && [ "$(cat "$tmp/hotkey.status")" = 0 ]; then
+        pass "quellpad-hotkey quit ends it with status 0"
+    else
+        fail "quellpad-hotkey quit: status '$(cat "$tmp/hotkey.status" 2>/dev/null)'"
+    fi
+else
+    fail "quellpad-hotkey made no window"
+fi
+run_wine "$exe_dir/quellpad-power.exe" quit >/dev/null 2>&1
+if wait_until 20 ended "$tmp/power.status" && [ "$(cat "$tmp/power.status")" = 0 ] && [ "$(power_count)" -eq 0 ]; then
+    pass "quellpad-power quit ends it with status 0"
+else
+    fail "quellpad-power quit: status '$(cat "$tmp/power.status" 2>/dev/null)'"
+fi
 
 note "done: $failures failed"
 [ $failures -eq 0 ]

@@ -9,6 +9,7 @@
 
 const MessageMapEntry kPanelMessages[] = {
     ON_MESSAGE(WM_PAINT, &CQuellpadDlg::OnPaint),
+    ON_MESSAGE(WM_ERASEBKGND, &CQuellpadDlg::OnEraseBkgnd),
     ON_MESSAGE(WM_QUERYDRAGICON, &CQuellpadDlg::OnQueryDragIcon),
     ON_MESSAGE(WM_DESTROY, &CQuellpadDlg::OnDestroy),
     ON_MESSAGE(WM_LBUTTONDOWN, &CQuellpadDlg::OnLButtonDown),

@@ -4,6 +4,7 @@
 #include "backends/volume_control.h"
 #include "panel/panel_state.h"
 #include "platform/framework/framework.h"
+#include "shell/panel_messages.h"  // the private messages the panel answers
 
 class CQuellpadDlg : public CDialog, public PanelState {
 public:
@@ -50,6 +51,7 @@ public:
 
     // Painting
     void OnPaint();
+    LRESULT OnEraseBkgnd(WPARAM dc, LPARAM);
     void RedrawBrightnessSlider();
     void RedrawVolumeSlider();
     static void OnVolumeChanged(UINT32 value, UINT32 data);
@@ -74,6 +76,12 @@ public:
 private:
     static const MessageMap messageMap;
 };
+
+// The panel, for callbacks that get no dialog pointer; null before the
+// dialog is initialised and after it is destroyed.
+extern CQuellpadDlg* theDialog;
+// 1 while the pointer drags the panel by its empty space (the move loop).
+extern int captionDragging;
 
 #define TIMER_AUTOHIDE 1
 #define TIMER_COMMIT 2

@@ -1,13 +1,8 @@
 #include "shell/shell_globals.h"
 
-#include "backends/resolution.h"
-
-int vistaMode = 0;
-IDisplayService* displayService = nullptr;
 CQuellpadDlg* theDialog = nullptr;
 HHOOK mouseHook = nullptr;
 SetLayeredAttributesFn setLayeredAttributes = nullptr;
-int panelWidth = 0, panelHeight = 0;
 int panelLeft = 0, panelTop = 0;
 int keepHidden = 1;
 int autoHideArmed = 0;

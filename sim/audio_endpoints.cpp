@@ -94,8 +94,12 @@ void NotifyChange(size_t index) {
     }
     if (callbacks.empty()) return;
     Trace("endpoint.notify", "endpoint=" + std::to_string(index) + " callbacks=" + std::to_string(callbacks.size()));
-    std::thread notifier([callbacks, data]() mutable {
-        for (IAudioEndpointVolumeCallback* callback : callbacks) callback->OnNotify(&data);
+    std::thread notifier([callbacks, data, index]() mutable {
+        SetThreadName("audio");
+        for (IAudioEndpointVolumeCallback* callback : callbacks) {
+            Trace("endpoint.callback", "endpoint=" + std::to_string(index) + " thread=" + ThreadName());
+            callback->OnNotify(&data);
+        }
     });
     std::thread::id id = notifier.get_id();
     notifier.join();

@@ -10,6 +10,7 @@ std::mutex traceMutex;
 // Never destroyed: the program's static objects may still act at exit.
 std::vector<TraceLine>& lines = *new std::vector<TraceLine>;
 FILE* echo = nullptr;
+FILE* file = nullptr;
 bool muted = false;
 std::function<void(const TraceLine&)> listener;
 }  // namespace
@@ -30,6 +31,10 @@ void Trace(const std::string& event, const std::string& details) {
         if (echo) {
             std::fprintf(echo, "%s\n", line.Text().c_str());
             std::fflush(echo);
+        }
+        if (file) {
+            std::fprintf(file, "%s\n", line.Text().c_str());
+            std::fflush(file);
         }
         notify = listener;
     }
@@ -54,6 +59,11 @@ void ClearTrace() {
 void SetTraceEcho(FILE* stream) {
     std::lock_guard<std::mutex> lock(traceMutex);
     echo = stream;
+}
+
+void SetTraceFile(FILE* stream) {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    file = stream;
 }
 
 void SetTraceMuted(bool value) {
@@ -81,6 +91,17 @@ int TraceFind(const std::string& event, const std::string& detailsPart, int from
         if (log[i].event == event && log[i].details.find(detailsPart) != std::string::npos) return i;
     return -1;
 }
+
+namespace {
+thread_local const char* threadName = nullptr;
+}
+
+std::string ThreadName() {
+    if (host::OnProgramThread()) return "ui";
+    return threadName ? threadName : "driver";
+}
+
+void SetThreadName(const char* name) { threadName = name; }
 
 std::string Hex(uint64_t value, int digits) {
     char buffer[32];

@@ -20,6 +20,7 @@ struct Apartment {
 };
 std::mutex comMutex;
 std::map<DWORD, Apartment> apartments;
+bool securityInitialised = false;  // once per process, as on the platform
 
 struct GuidLess {
     bool operator()(const GUID& a, const GUID& b) const { return std::memcmp(&a, &b, sizeof(GUID)) < 0; }
@@ -32,6 +33,7 @@ std::map<GUID, host::ComFactory, GuidLess>& Classes() {
 const sim::WorldPart comReset("com", [] {
     std::lock_guard<std::mutex> lock(comMutex);
     apartments.clear();
+    securityInitialised = false;
 });
 
 HRESULT Initialise(bool multithreaded) {
@@ -86,10 +88,16 @@ void CoUninitialize() {
 }
 
 HRESULT CoInitializeSecurity(void*, LONG, void*, void*, DWORD, DWORD, void*, DWORD, void*) {
-    // The application's apartment was set up already, so security can no
-    // longer be initialised, as on a system where that happened at start.
-    sim::Trace("com.security", "result=RPC_E_TOO_LATE");
-    return RPC_E_TOO_LATE;
+    // A process sets its security once: the first call takes, every later
+    // one is too late.
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(comMutex);
+        first = !securityInitialised;
+        securityInitialised = true;
+    }
+    sim::Trace("com.security", first ? "result=S_OK" : "result=RPC_E_TOO_LATE");
+    return first ? S_OK : RPC_E_TOO_LATE;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN, DWORD context, REFIID iid, LPVOID* object) {

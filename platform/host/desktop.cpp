@@ -24,7 +24,7 @@ void Desktop::Reset() {
     input.clear();
     timers.clear();
     hooks.clear();
-    capture = focus = foreground = active = nullptr;
+    capture = focus = foreground = foregroundBefore = active = nullptr;
     cursor = POINT{0, 0};
     leftButtonDown = false;
     quitPosted = false;
@@ -92,9 +92,35 @@ void Desktop::Remove(HWND handle) {
     if (capture == handle) capture = nullptr;
     if (focus == handle) focus = nullptr;
     if (foreground == handle) foreground = nullptr;
+    if (foregroundBefore == handle) foregroundBefore = nullptr;
     if (active == handle) active = nullptr;
     auto it = windows.find(handle);
     if (it != windows.end()) it->second->destroyed = true;
+}
+
+void Desktop::PassForegroundOn(HWND from) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    if (foreground != from) return;
+    auto eligible = [&](HWND handle) {
+        Window* window = Find(handle);
+        if (handle == from || !window || window->destroyed) return false;
+        // Other programs' windows are shown by their style (they are not drawn here).
+        return window->foreign ? (window->style & WS_VISIBLE) != 0 : window->visible;
+    };
+    HWND next = nullptr;
+    if (eligible(foregroundBefore)) {
+        next = foregroundBefore;
+    } else {
+        for (HWND handle : zOrder)
+            if (eligible(handle)) {
+                next = handle;
+                break;
+            }
+    }
+    foreground = next;
+    foregroundBefore = nullptr;
+    if (active == from) active = next;
+    sim::Trace("foreground.set", "win=" + (next ? Find(next)->className : std::string("null")));
 }
 
 std::string Desktop::Describe(HWND handle) {

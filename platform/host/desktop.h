@@ -55,6 +55,7 @@ struct Window {
     bool destroyed = false;
     int alpha = -1;        // layered constant alpha; -1 until set
     bool invalid = false;  // has an update region
+    bool eraseNeeded = false;  // the update region asks for the background to be erased
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     // A window of another program: messages sent or posted to it are handed
@@ -105,6 +106,7 @@ public:
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND foreground = nullptr;
+    HWND foregroundBefore = nullptr;  // had the foreground before the present one
     HWND active = nullptr;
     POINT cursor{0, 0};
     bool leftButtonDown = false;
@@ -118,6 +120,10 @@ public:
     HWND NewHandle();
     void BringToFront(HWND window);
     void Remove(HWND window);
+    // Takes the foreground (and activation) from a window that is hidden or
+    // destroyed: the window that had it before, or else the frontmost other
+    // visible window.
+    void PassForegroundOn(HWND from);
     std::string Describe(HWND window);  // for the trace
     HWND WindowAt(POINT screen);        // topmost visible window under a point
 };

@@ -62,9 +62,15 @@ HDC NewDc(HWND window, bool memory) {
 
 namespace host {
 
-Bitmap* FindBitmap(HGDIOBJ object) {
+Bitmap* PeekBitmap(HGDIOBJ object) {
     auto it = bitmaps.find(object);
     return it == bitmaps.end() ? nullptr : it->second.get();
+}
+
+Bitmap* FindBitmap(HGDIOBJ object) {
+    Bitmap* bitmap = PeekBitmap(object);
+    if (bitmap) bitmap->Zero();
+    return bitmap;
 }
 
 DeviceContext* FindDc(HDC dc) {
@@ -117,6 +123,12 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     paint->rcPaint = RECT{0, 0, record->width, record->height};
     record->invalid = false;
     paint->hdc = NewDc(window, false);
+    if (record->eraseNeeded) {
+        // The window erases its background first; fErase tells the caller
+        // that it did not.
+        record->eraseNeeded = false;
+        paint->fErase = host::CallWindow(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
+    }
     return paint->hdc;
 }
 
@@ -125,10 +137,19 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
     return TRUE;
 }
 
-BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+// A repaint asked of a window that is not shown paints nothing until it
+// shows; the trace says so, since it is often work for nothing.
+static void NoteHiddenRepaint(const host::Window& window, const char* call) {
+    if (!window.visible)
+        sim::Trace("window.repaint.hidden", "win=" + window.className + " call=" + call + " thread=" + sim::ThreadName());
+}
+
+BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
     host::Window* record = host::Desktop::Get().Find(window);
     if (!record) return FALSE;
+    NoteHiddenRepaint(*record, "InvalidateRect");
     record->invalid = true;
+    if (erase) record->eraseNeeded = true;
     return TRUE;
 }
 
@@ -136,12 +157,14 @@ BOOL ValidateRect(HWND window, const RECT*) {
     host::Window* record = host::Desktop::Get().Find(window);
     if (!record) return FALSE;
     record->invalid = false;
+    record->eraseNeeded = false;
     return TRUE;
 }
 
 BOOL UpdateWindow(HWND window) {
     host::Window* record = host::Desktop::Get().Find(window);
     if (!record) return FALSE;
+    if (record->invalid) NoteHiddenRepaint(*record, "UpdateWindow");
     if (record->invalid && record->visible) host::CallWindow(window, WM_PAINT, 0, 0);
     return TRUE;
 }
@@ -156,7 +179,7 @@ BOOL DeleteDC(HDC dc) {
     if (it == dcs.end()) return FALSE;
     host::DeviceContext* context = it->second.get();
     if (context->memory) {
-        if (host::Bitmap* selected = host::FindBitmap(context->selected)) {
+        if (host::Bitmap* selected = host::PeekBitmap(context->selected)) {
             --selected->selectedInto;
             if (selected->deletePending && selected->selectedInto == 0 && context->selected != context->stock)
                 bitmaps.erase(context->selected);
@@ -176,7 +199,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     bitmap->width = info->bmiHeader.biWidth;
     bitmap->bottomUp = info->bmiHeader.biHeight > 0;
     bitmap->height = bitmap->bottomUp ? info->bmiHeader.biHeight : -info->bmiHeader.biHeight;
-    bitmap->pixels.assign(static_cast<size_t>(bitmap->width) * bitmap->height, 0);
+    // Read as zero from here on; zeroed when first needed (see Bitmap).
+    bitmap->pixels.resize(static_cast<size_t>(bitmap->width) * bitmap->height);
+    bitmap->zeroPending = true;
     if (bits) *bits = bitmap->pixels.data();
     HBITMAP handle = NewGdiHandle<HBITMAP>();
     bitmaps[handle] = std::move(bitmap);
@@ -185,10 +210,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     host::DeviceContext* context = host::FindDc(dc);
-    host::Bitmap* bitmap = host::FindBitmap(object);
+    host::Bitmap* bitmap = host::PeekBitmap(object);
     if (!context || !bitmap || !context->memory) return nullptr;
     HGDIOBJ previous = context->selected;
-    if (host::Bitmap* old = host::FindBitmap(previous)) {
+    if (host::Bitmap* old = host::PeekBitmap(previous)) {
         --old->selectedInto;
         if (old->deletePending && old->selectedInto == 0) bitmaps.erase(previous);
     }
@@ -198,7 +223,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-    host::Bitmap* bitmap = host::FindBitmap(object);
+    host::Bitmap* bitmap = host::PeekBitmap(object);
     if (!bitmap) return FALSE;
     // A bitmap still selected into a DC is not deleted, as on Windows.
     if (bitmap->selectedInto > 0) {

@@ -5,6 +5,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/host/gdi_objects.h"
 #include "platform/host/kernel_state.h"
 #include "sim/trace.h"
+#include "sim/world.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct View {
     int height = 0;
     pixman_format_code_t format = PIXMAN_a8r8g8b8;
     host::Window* window = nullptr;  // set when the view is a window's surface
+    host::Bitmap* bitmap = nullptr;  // set when the view is a DIB section
 };
 
 View BitmapView(host::Bitmap& bitmap) {
@@ -38,6 +41,7 @@ View BitmapView(host::Bitmap& bitmap) {
         view.top = bitmap.pixels.data() + static_cast<size_t>(bitmap.height - 1) * bitmap.width;
         view.strideBytes = -view.strideBytes;
     }
+    view.bitmap = &bitmap;
     return view;
 }
 
@@ -47,7 +51,7 @@ bool ViewOf(HDC dc, View* view) {
     host::DeviceContext* context = host::FindDc(dc);
     if (!context) return false;
     if (context->memory) {
-        host::Bitmap* bitmap = host::FindBitmap(context->selected);
+        host::Bitmap* bitmap = host::PeekBitmap(context->selected);
         if (!bitmap || bitmap->pixels.empty()) return false;
         *view = BitmapView(*bitmap);
         return true;
@@ -70,14 +74,52 @@ bool Clip(const View& src, int* sx, int* sy, const View& dst, int* dx, int* dy, 
     return *w > 0 && *h > 0;
 }
 
+// A DIB section not yet zeroed (see host::Bitmap) is zeroed before it is
+// read or drawn on in part; a copy that covers it whole makes that needless.
+void Prepare(const View& view, bool coveredWhole = false) {
+    if (!view.bitmap || !view.bitmap->zeroPending) return;
+    if (coveredWhole)
+        view.bitmap->zeroPending = false;
+    else
+        view.bitmap->Zero();
+}
+
+bool CoversWhole(const View& view, int x, int y, int w, int h) {
+    return x == 0 && y == 0 && w == view.width && h == view.height;
+}
+
 pixman_image_t* Image(const View& view, pixman_format_code_t format) {
     return pixman_image_create_bits(format, view.width, view.height, static_cast<uint32_t*>(view.top),
                                     view.strideBytes);
 }
 
-// One pixman composite between two views; `mask` may be null.
+// Whether a rectangle of one view may share memory with one of the other.
+bool MayOverlap(const View& a, const View& b) {
+    auto span = [](const View& v) {
+        const uint8_t* top = static_cast<const uint8_t*>(v.top);
+        ptrdiff_t last = static_cast<ptrdiff_t>(v.height - 1) * v.strideBytes;
+        return std::make_pair(std::min(top, top + last), std::max(top, top + last) + std::abs(v.strideBytes));
+    };
+    auto x = span(a), y = span(b);
+    return x.first < y.second && y.first < x.second;
+}
+
+// One pixman composite between two views; `mask` may be null. A plain copy
+// between 32-bit views copies rows with memcpy, which is faster than
+// pixman's own copy and gives the same pixels.
 void Composite(pixman_op_t op, const View& src, pixman_format_code_t srcFormat, pixman_image_t* mask, int sx, int sy,
                const View& dst, int dx, int dy, int w, int h) {
+    if (op == PIXMAN_OP_SRC && !mask && srcFormat == dst.format && PIXMAN_FORMAT_BPP(srcFormat) == 32 &&
+        !MayOverlap(src, dst)) {
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* in = static_cast<const uint8_t*>(src.top) +
+                                static_cast<ptrdiff_t>(sy + row) * src.strideBytes + static_cast<ptrdiff_t>(sx) * 4;
+            uint8_t* out = static_cast<uint8_t*>(dst.top) + static_cast<ptrdiff_t>(dy + row) * dst.strideBytes +
+                           static_cast<ptrdiff_t>(dx) * 4;
+            std::memcpy(out, in, static_cast<size_t>(w) * 4);
+        }
+        return;
+    }
     pixman_image_t* source = Image(src, srcFormat);
     pixman_image_t* target = Image(dst, dst.format);
     if (source && target) pixman_image_composite32(op, source, mask, target, sx, sy, 0, 0, dx, dy, w, h);
@@ -89,7 +131,8 @@ void Composite(pixman_op_t op, const View& src, pixman_format_code_t srcFormat, 
 void NoteWindowPaint(const View& dst, const std::string& what, int x, int y, int w, int h) {
     if (!dst.window) return;
     sim::Trace("window.paint", "win=" + dst.window->className + " " + what + " x=" + std::to_string(x) +
-                                   " y=" + std::to_string(y) + " cx=" + std::to_string(w) + " cy=" + std::to_string(h));
+                                   " y=" + std::to_string(y) + " cx=" + std::to_string(w) + " cy=" + std::to_string(h) +
+                                   " thread=" + sim::ThreadName());
 }
 
 // 24-bit rows into 32-bit pixels, landing opaque. pixman has no fast path
@@ -117,9 +160,63 @@ void Expand24(const View& src, int sx, int sy, const View& dst, int dx, int dy, 
     }
 }
 
+// The last 24-bit image expanded to 32 bits, kept with a copy of the bits it
+// came from: copying the same unchanged image again (the panel's background,
+// on every paint) copies the kept pixels instead of expanding them anew. A
+// change of the caller's bits, or another image, expands afresh.
+struct ExpandedImage {
+    const uint8_t* base = nullptr;  // the caller's bits
+    int width = 0, height = 0, strideBytes = 0;  // strideBytes < 0: bottom-up
+    std::vector<uint8_t> bits;  // the caller's bits when they were expanded
+    std::vector<uint32_t, host::UninitialisedAllocator<uint32_t>> pixels;  // top row first, opaque
+};
+ExpandedImage expanded;
+const sim::WorldPart expandedReset("gdi.expanded", [] { expanded = ExpandedImage(); });
+
+// A 32-bit view of the whole 24-bit source `src`, whose bits start at `base`
+// and span `bytes`, with the same rows as `src`.
+View ExpandedView(const View& src, const uint8_t* base, size_t bytes) {
+    bool same = expanded.base == base && expanded.width == src.width && expanded.height == src.height &&
+                expanded.strideBytes == src.strideBytes && expanded.bits.size() == bytes &&
+                std::memcmp(expanded.bits.data(), base, bytes) == 0;
+    if (!same) {
+        expanded.base = base;
+        expanded.width = src.width;
+        expanded.height = src.height;
+        expanded.strideBytes = src.strideBytes;
+        expanded.bits.assign(base, base + bytes);
+        expanded.pixels.resize(static_cast<size_t>(src.width) * src.height);
+    }
+    View view;
+    view.top = expanded.pixels.data();
+    view.strideBytes = src.width * 4;
+    view.width = src.width;
+    view.height = src.height;
+    if (!same) Expand24(src, 0, 0, view, 0, 0, src.width, src.height);
+    return view;
+}
+
 bool IsCopy(DWORD rop) { return (rop & ~static_cast<DWORD>(CAPTUREBLT)) == SRCCOPY; }
 
 }  // namespace
+
+namespace host {
+
+bool FillDc(HDC dc, uint32_t colour) {
+    View view;
+    if (!ViewOf(dc, &view)) return false;
+    Prepare(view, true);
+    const uint32_t pixel = 0xFF000000u | colour;
+    for (int row = 0; row < view.height; ++row) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(view.top) +
+                                                    static_cast<ptrdiff_t>(row) * view.strideBytes);
+        std::fill(out, out + view.width, pixel);
+    }
+    NoteWindowPaint(view, "erase", 0, 0, view.width, view.height);
+    return true;
+}
+
+}  // namespace host
 
 // Only the 1:1 transfers the program makes: 24- and 32-bit BI_RGB DIBs,
 // SRCCOPY (CAPTUREBLT means nothing off-screen).
@@ -152,10 +249,13 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     }
     int sx = xSrc, sy = top, dx = xDest, dy = yDest, w = srcWidth, h = srcHeight;
     if (!Clip(src, &sx, &sy, dst, &dx, &dy, &w, &h)) return 0;
-    if (header.biBitCount == 24)
-        Expand24(src, sx, sy, dst, dx, dy, w, h);
-    else
+    Prepare(dst, CoversWhole(dst, dx, dy, w, h));
+    if (header.biBitCount == 24) {
+        View wide = ExpandedView(src, base, static_cast<size_t>(stride) * src.height);
+        Composite(PIXMAN_OP_SRC, wide, PIXMAN_a8r8g8b8, nullptr, sx, sy, dst, dx, dy, w, h);
+    } else {
         Composite(PIXMAN_OP_SRC, src, src.format, nullptr, sx, sy, dst, dx, dy, w, h);
+    }
     NoteWindowPaint(dst, "dib", dx, dy, w, h);
     return h;
 }
@@ -165,6 +265,8 @@ BOOL BitBlt(HDC dc, int x, int y, int cx, int cy, HDC srcDc, int x1, int y1, DWO
     if (!IsCopy(rop) || !ViewOf(srcDc, &src) || !ViewOf(dc, &dst)) return FALSE;
     if (cx <= 0 || cy <= 0) return FALSE;
     if (Clip(src, &x1, &y1, dst, &x, &y, &cx, &cy)) {
+        Prepare(src);
+        Prepare(dst, CoversWhole(dst, x, y, cx, cy));
         Composite(PIXMAN_OP_SRC, src, src.format, nullptr, x1, y1, dst, x, y, cx, cy);
         NoteWindowPaint(dst, "copy", x, y, cx, cy);
     }
@@ -188,6 +290,8 @@ BOOL AlphaBlend(HDC dest, int xDest, int yDest, int destWidth, int destHeight, H
     }
     int w = srcWidth, h = srcHeight;
     if (Clip(src, &xSrc, &ySrc, dst, &xDest, &yDest, &w, &h)) {
+        Prepare(src);
+        Prepare(dst);
         pixman_format_code_t format = (blend.AlphaFormat & AC_SRC_ALPHA) ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
         Composite(PIXMAN_OP_OVER, src, format, mask, xSrc, ySrc, dst, xDest, yDest, w, h);
         NoteWindowPaint(dst, "blend", xDest, yDest, w, h);
@@ -222,6 +326,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     src.top = FreeImage_GetScanLine(pixels, size - 1);
     int sx = 0, sy = 0, w = size, h = size;
     if (Clip(src, &sx, &sy, dst, &x, &y, &w, &h)) {
+        Prepare(dst);
         Composite(PIXMAN_OP_OVER, src, PIXMAN_a8r8g8b8, nullptr, sx, sy, dst, x, y, w, h);
         NoteWindowPaint(dst, "icon", x, y, w, h);
     }

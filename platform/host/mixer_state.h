@@ -56,6 +56,8 @@ void ResetMixers();
 
 // Building a device (simulation side).
 MixerLineModel& AddLine(MixerDeviceModel& device, uint32_t componentType, uint32_t channels, const std::string& name);
+// Every entry of the new control holds `value`, except in a single-select
+// list (MUX, single select), which starts with its first item selected.
 MixerControlModel& AddControl(MixerLineModel& line, uint32_t type, uint32_t flags, uint32_t minimum, uint32_t maximum,
                               uint32_t items, uint32_t value);
 

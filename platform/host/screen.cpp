@@ -32,7 +32,9 @@ Image ComposeScreen() {
         if (!window || !window->visible || window->surface.empty()) continue;
         if (window->surface.size() != static_cast<size_t>(window->width) * window->height) continue;
         int alpha = 255;
-        if (window->exStyle & WS_EX_LAYERED) alpha = window->alpha;
+        // A system without layered windows (no SetLayeredWindowAttributes)
+        // knows nothing of the style and draws the window opaque.
+        if ((window->exStyle & WS_EX_LAYERED) && world.layeredAvailable) alpha = window->alpha;
         if (alpha <= 0) continue;
         // The window's surface is opaque: only the layered alpha blends it.
         pixman_image_t* source = Wrap(window->surface, window->width, window->height, PIXMAN_x8r8g8b8);

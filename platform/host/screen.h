@@ -22,7 +22,8 @@ constexpr uint32_t kDesktopColour = 0x1C232B;
 
 // The screen: the desktop, then every visible window that has been drawn,
 // back to front, each through its layered alpha. A layered window whose
-// alpha was never set is not seen, as on the platform.
+// alpha was never set is not seen, as on the platform; where the system has
+// no layered windows the style means nothing and the window is opaque.
 Image ComposeScreen();
 // A window's own surface, whether or not it is shown; false for no window.
 bool CaptureWindow(HWND window, Image* image);

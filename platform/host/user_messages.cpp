@@ -6,6 +6,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/desktop.h"
+#include "platform/host/gdi_objects.h"
 #include "platform/host/input.h"
 #include "sim/trace.h"
 
@@ -288,7 +289,9 @@ LRESULT DefDlgProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_CLOSE: PostMessageA(handle, WM_COMMAND, IDCANCEL, 0); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        // The dialog's own erase: its client area in the dialog brush.
+        return host::FillDc(reinterpret_cast<HDC>(wParam), host::kDialogColour) ? 1 : 0;
     default: return DefWindowProcA(handle, message, wParam, lParam);
     }
 }
@@ -399,6 +402,7 @@ BOOL SetForegroundWindow(HWND handle) {
     Desktop& desktop = Desktop::Get();
     Window* window = desktop.Find(handle);
     if (!window) return FALSE;
+    if (desktop.foreground != handle) desktop.foregroundBefore = desktop.foreground;
     desktop.foreground = handle;
     desktop.active = handle;
     sim::Trace("foreground.set", "win=" + window->className);

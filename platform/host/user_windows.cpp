@@ -70,7 +70,9 @@ void ApplyShowState(Window* window, bool show) {
     Desktop& desktop = Desktop::Get();
     sim::Trace(show ? "window.show" : "window.hide", "win=" + window->className);
     if (show) {
+        // A window that appears is invalid whole and asks to be erased.
         window->invalid = true;
+        window->eraseNeeded = true;
         desktop.BringToFront(window->handle);
     } else {
         if (desktop.capture == window->handle) desktop.capture = nullptr;
@@ -80,6 +82,7 @@ void ApplyShowState(Window* window, bool show) {
             desktop.focus = nullptr;
             sim::Trace("focus.set", "win=null");
         }
+        desktop.PassForegroundOn(window->handle);
     }
 }
 
@@ -346,6 +349,11 @@ int GetWindowTextA(HWND handle, LPSTR text, int maxCount) {
 
 HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
     Window* window = Desktop::Get().FindByClassAndTitle(className, windowName);
+    // The program's look-ups; the driver's own (finding the panel) are not its doing.
+    if (host::OnProgramThread())
+        sim::Trace("window.find", "class=" + (className ? sim::Quote(className) : std::string("null")) +
+                                      " title=" + (windowName ? sim::Quote(windowName) : std::string("null")) +
+                                      " found=" + (window ? "1" : "0"));
     return window ? window->handle : nullptr;
 }
 
@@ -384,6 +392,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
         window->width = std::max(0, pos.cx);
         window->height = std::max(0, pos.cy);
         window->invalid = true;
+        window->eraseNeeded = true;
     }
     if (!(pos.flags & SWP_NOZORDER)) {
         if (pos.hwndInsertAfter == HWND_TOPMOST) {

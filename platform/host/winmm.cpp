@@ -28,19 +28,45 @@ uintptr_t nextMixerHandle = 0x6000;
 
 const sim::WorldPart mixerReset("mixer", [] { host::ResetMixers(); });
 
-// The device a mixer object names: an open mixer handle, or a device number.
-bool DeviceOf(HMIXEROBJ object, size_t* device) {
-    auto it = openMixers.find(reinterpret_cast<HMIXER>(object));
-    if (it != openMixers.end()) {
-        *device = it->second.device;
-        return true;
+// What a mixer call's object is, by the object bits of its flags.
+constexpr DWORD kObjectTypeMask = 0xF0000000u;
+
+// The device a mixer object names, read as the call's flags say:
+// MIXER_OBJECTF_MIXER (no object bits) a device number or an open mixer
+// handle (the handle flag is optional), MIXER_OBJECTF_HMIXER an open mixer
+// handle only, MIXER_OBJECTF_HWAVEOUT an open wave output, whose mixer it
+// names. The other kinds of object (wave input, MIDI, auxiliary devices, and
+// device numbers of those) have no mixer in this notebook.
+MMRESULT DeviceOf(HMIXEROBJ object, DWORD flags, size_t* device) {
+    DWORD kind = flags & kObjectTypeMask;
+    if (kind == MIXER_OBJECTF_MIXER || kind == MIXER_OBJECTF_HMIXER) {
+        auto it = openMixers.find(reinterpret_cast<HMIXER>(object));
+        if (it != openMixers.end()) {
+            *device = it->second.device;
+            return MMSYSERR_NOERROR;
+        }
+        uintptr_t number = reinterpret_cast<uintptr_t>(object);
+        if (kind == MIXER_OBJECTF_MIXER && number < mixers.devices.size()) {
+            *device = number;
+            return MMSYSERR_NOERROR;
+        }
+        return MMSYSERR_INVALHANDLE;
     }
-    uintptr_t number = reinterpret_cast<uintptr_t>(object);
-    if (number < mixers.devices.size()) {
-        *device = number;
-        return true;
+    if (kind == MIXER_OBJECTF_HWAVEOUT) {
+        auto it = openWaveOuts.find(reinterpret_cast<HWAVEOUT>(object));
+        if (it == openWaveOuts.end()) return MMSYSERR_INVALHANDLE;
+        if (it->second == SIZE_MAX) return MMSYSERR_NODRIVER;  // no mixer behind this output
+        *device = it->second;
+        return MMSYSERR_NOERROR;
     }
-    return false;
+    if (kind & MIXER_OBJECTF_HANDLE) return MMSYSERR_INVALHANDLE;  // no such handles are open here
+    return MMSYSERR_NODRIVER;
+}
+
+// A single-select list (a MUX or single-select control) has exactly one item
+// selected in each channel.
+bool IsSingleSelect(uint32_t type) {
+    return type == MIXERCONTROL_CONTROLTYPE_SINGLESELECT || type == MIXERCONTROL_CONTROLTYPE_MUX;
 }
 
 uint32_t Reported(int64_t claimed, size_t actual) {
@@ -98,12 +124,20 @@ std::string ValuesText(const uint32_t* values, size_t count) {
 
 // Checks a details record against the control; on success gives the
 // entries the caller's buffer holds and the channels it addresses.
-MMRESULT CheckDetails(HMIXEROBJ object, const MIXERCONTROLDETAILS* details, host::MixerLineModel** line,
-                      host::MixerControlModel** control) {
+MMRESULT CheckDetails(HMIXEROBJ object, DWORD flags, const MIXERCONTROLDETAILS* details,
+                      host::MixerLineModel** line, host::MixerControlModel** control) {
     size_t device;
-    if (!DeviceOf(object, &device)) return MMSYSERR_INVALHANDLE;
+    MMRESULT named = DeviceOf(object, flags, &device);
+    if (named != MMSYSERR_NOERROR) return named;
     if (!details || details->cbStruct < sizeof(MIXERCONTROLDETAILS) || !details->paDetails) return MMSYSERR_INVALPARAM;
-    *control = host::FindMixerControl(details->dwControlID, line);
+    // Control identifiers belong to their device: another mixer's is unknown.
+    *control = nullptr;
+    for (host::MixerLineModel& candidate : mixers.devices[device].lines)
+        for (host::MixerControlModel& owned : candidate.controls)
+            if (owned.id == details->dwControlID) {
+                *line = &candidate;
+                *control = &owned;
+            }
     if (!*control) return MIXERR_INVALCONTROL;
     if (details->cbDetails != sizeof(uint32_t)) return MMSYSERR_INVALPARAM;
     uint32_t channels = ((*control)->flags & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : (*line)->channels;
@@ -151,6 +185,10 @@ MixerControlModel& AddControl(MixerLineModel& line, uint32_t type, uint32_t flag
     line.controls.push_back(control);
     MixerControlModel& added = line.controls.back();
     added.values.assign(EntriesOf(line, added), value);
+    if (IsSingleSelect(type) && added.items > 0) {
+        // A single-select list always has one item chosen: the first.
+        for (size_t i = 0; i < added.values.size(); ++i) added.values[i] = i % added.items == 0 ? 1 : 0;
+    }
     return added;
 }
 
@@ -194,7 +232,7 @@ int OpenMixerHandles() {
 
 }  // namespace host
 
-UINT mixerGetNumDevs() {
+static UINT CountMixers() {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     return static_cast<UINT>(mixers.devices.size());
 }
@@ -228,33 +266,37 @@ MMRESULT waveOutClose(HWAVEOUT waveOut) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT mixerGetID(HMIXEROBJ object, UINT* mixerId, DWORD flags) {
+static MMRESULT MixerIdOf(HMIXEROBJ object, UINT* mixerId, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     if (!mixerId) return MMSYSERR_INVALPARAM;
-    if (flags != MIXER_OBJECTF_HWAVEOUT) return MMSYSERR_INVALFLAG;
-    auto it = openWaveOuts.find(reinterpret_cast<HWAVEOUT>(object));
-    if (it == openWaveOuts.end()) return MMSYSERR_INVALHANDLE;
-    if (it->second == SIZE_MAX) return MMSYSERR_NODRIVER;  // no mixer behind this output
-    *mixerId = static_cast<UINT>(it->second);
+    if (flags & ~kObjectTypeMask) return MMSYSERR_INVALFLAG;
+    size_t device;
+    MMRESULT result = DeviceOf(object, flags, &device);
+    if (result != MMSYSERR_NOERROR) return result;
+    *mixerId = static_cast<UINT>(device);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT mixerOpen(LPHMIXER mixer, UINT mixerId, DWORD_PTR callback, DWORD_PTR, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     MMRESULT result = MMSYSERR_NOERROR;
+    // The object bits say what mixerId is: a device number without them.
+    size_t device = mixerId;
     if (!mixer)
         result = MMSYSERR_INVALPARAM;
+    else if (flags & kObjectTypeMask)
+        result = DeviceOf(reinterpret_cast<HMIXEROBJ>(static_cast<uintptr_t>(mixerId)), flags, &device);
     else if (mixerId >= mixers.devices.size())
         result = MMSYSERR_BADDEVICEID;
-    else if ((flags & CALLBACK_WINDOW) && !host::Desktop::Get().Find(reinterpret_cast<HWND>(callback)))
+    if (result == MMSYSERR_NOERROR && (flags & CALLBACK_WINDOW) &&
+        !host::Desktop::Get().Find(reinterpret_cast<HWND>(callback)))
         result = MMSYSERR_INVALPARAM;
-    else if (mixers.mixerOpenFails)
-        result = MMSYSERR_ALLOCATED;
+    if (result == MMSYSERR_NOERROR && mixers.mixerOpenFails) result = MMSYSERR_ALLOCATED;
     sim::Trace("mixer.open", "id=" + std::to_string(mixerId) + " flags=" + sim::Hex(flags) +
                                  " result=" + std::to_string(result));
     if (result != MMSYSERR_NOERROR) return result;
     HMIXER handle = reinterpret_cast<HMIXER>(nextMixerHandle += 4);
-    openMixers[handle] = OpenMixer{mixerId, (flags & CALLBACK_WINDOW) ? reinterpret_cast<HWND>(callback) : nullptr};
+    openMixers[handle] = OpenMixer{device, (flags & CALLBACK_WINDOW) ? reinterpret_cast<HWND>(callback) : nullptr};
     *mixer = handle;
     return MMSYSERR_NOERROR;
 }
@@ -266,10 +308,11 @@ MMRESULT mixerClose(HMIXER mixer) {
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT mixerGetLineInfoA(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
+static MMRESULT LineInfo(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     size_t device;
-    if (!DeviceOf(object, &device)) return MMSYSERR_INVALHANDLE;
+    MMRESULT named = DeviceOf(object, flags, &device);
+    if (named != MMSYSERR_NOERROR) return named;
     if (!record || record->cbStruct < sizeof(MIXERLINEA)) return MMSYSERR_INVALPARAM;
     DWORD query = flags & MIXER_GETLINEINFOF_QUERYMASK;
     for (const host::MixerLineModel& line : mixers.devices[device].lines) {
@@ -283,10 +326,11 @@ MMRESULT mixerGetLineInfoA(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
     return query > MIXER_GETLINEINFOF_COMPONENTTYPE ? MMSYSERR_INVALFLAG : MIXERR_INVALLINE;
 }
 
-MMRESULT mixerGetLineControlsA(HMIXEROBJ object, LPMIXERLINECONTROLSA query, DWORD flags) {
+static MMRESULT LineControls(HMIXEROBJ object, LPMIXERLINECONTROLSA query, DWORD flags) {
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     size_t device;
-    if (!DeviceOf(object, &device)) return MMSYSERR_INVALHANDLE;
+    MMRESULT named = DeviceOf(object, flags, &device);
+    if (named != MMSYSERR_NOERROR) return named;
     if (!query || query->cbStruct < sizeof(MIXERLINECONTROLSA) || !query->pamxctrl ||
         query->cbmxctrl < sizeof(MIXERCONTROLA))
         return MMSYSERR_INVALPARAM;
@@ -320,9 +364,9 @@ MMRESULT mixerGetControlDetailsA(HMIXEROBJ object, LPMIXERCONTROLDETAILS details
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     host::MixerLineModel* line = nullptr;
     host::MixerControlModel* control = nullptr;
-    MMRESULT result = CheckDetails(object, details, &line, &control);
+    MMRESULT result = CheckDetails(object, flags, details, &line, &control);
     if (result != MMSYSERR_NOERROR) return result;
-    if (flags != MIXER_GETCONTROLDETAILSF_VALUE) return MMSYSERR_INVALFLAG;
+    if ((flags & MIXER_GETCONTROLDETAILSF_QUERYMASK) != MIXER_GETCONTROLDETAILSF_VALUE) return MMSYSERR_INVALFLAG;
     size_t perChannel = std::max<size_t>(control->items, 1);
     uint32_t* out = static_cast<uint32_t*>(details->paDetails);
     for (size_t i = 0; i < details->cChannels * perChannel; ++i) out[i] = control->values[i];
@@ -333,10 +377,20 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ object, LPMIXERCONTROLDETAILS details,
     std::lock_guard<std::recursive_mutex> lock(mixerMutex);
     host::MixerLineModel* line = nullptr;
     host::MixerControlModel* control = nullptr;
-    MMRESULT result = CheckDetails(object, details, &line, &control);
+    MMRESULT result = CheckDetails(object, flags, details, &line, &control);
     size_t given = result == MMSYSERR_NOERROR ? details->cChannels * std::max<size_t>(control->items, 1) : 0;
     const uint32_t* in = given ? static_cast<const uint32_t*>(details->paDetails) : nullptr;
-    if (result == MMSYSERR_NOERROR && flags != MIXER_SETCONTROLDETAILSF_VALUE) result = MMSYSERR_INVALFLAG;
+    if (result == MMSYSERR_NOERROR && (flags & MIXER_SETCONTROLDETAILSF_QUERYMASK) != MIXER_SETCONTROLDETAILSF_VALUE)
+        result = MMSYSERR_INVALFLAG;
+    if (result == MMSYSERR_NOERROR && IsSingleSelect(control->type) && control->items > 0) {
+        // Exactly one item selected in each channel given, or the set is refused.
+        for (size_t channel = 0; channel < details->cChannels && result == MMSYSERR_NOERROR; ++channel) {
+            size_t selected = 0;
+            for (size_t item = 0; item < control->items; ++item)
+                if (in[channel * control->items + item]) ++selected;
+            if (selected != 1) result = MMSYSERR_INVALPARAM;
+        }
+    }
     if (result == MMSYSERR_NOERROR && control->type == MIXERCONTROL_CONTROLTYPE_VOLUME)
         for (size_t i = 0; i < given; ++i)
             if (in[i] < control->minimum || in[i] > control->maximum) result = MMSYSERR_INVALPARAM;
@@ -356,4 +410,40 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ object, LPMIXERCONTROLDETAILS details,
     }
     Notify(control->id);
     return MMSYSERR_NOERROR;
+}
+
+// The mixer's start-up questions, in the trace with their answers.
+UINT mixerGetNumDevs() {
+    UINT count = CountMixers();
+    sim::Trace("mixer.count", "count=" + std::to_string(count));
+    return count;
+}
+
+MMRESULT mixerGetID(HMIXEROBJ object, UINT* mixerId, DWORD flags) {
+    MMRESULT result = MixerIdOf(object, mixerId, flags);
+    sim::Trace("mixer.id", "flags=" + sim::Hex(flags) + " result=" + std::to_string(result) +
+                               (result == MMSYSERR_NOERROR ? " id=" + std::to_string(*mixerId) : ""));
+    return result;
+}
+
+MMRESULT mixerGetLineInfoA(HMIXEROBJ object, LPMIXERLINEA record, DWORD flags) {
+    MMRESULT result = LineInfo(object, record, flags);
+    std::string found;
+    if (result == MMSYSERR_NOERROR)
+        found = " line=" + sim::Hex(record->dwLineID) + " component=" + sim::Hex(record->dwComponentType) +
+                " channels=" + std::to_string(record->cChannels) + " controls=" + std::to_string(record->cControls);
+    sim::Trace("mixer.line", "flags=" + sim::Hex(flags) + " result=" + std::to_string(result) + found);
+    return result;
+}
+
+MMRESULT mixerGetLineControlsA(HMIXEROBJ object, LPMIXERLINECONTROLSA query, DWORD flags) {
+    MMRESULT result = LineControls(object, query, flags);
+    std::string asked;
+    if (query && query->cbStruct >= sizeof(MIXERLINECONTROLSA))
+        asked = " line=" + sim::Hex(query->dwLineID) +
+                ((flags & MIXER_GETLINECONTROLSF_QUERYMASK) == MIXER_GETLINECONTROLSF_ONEBYTYPE
+                     ? " type=" + sim::Hex(query->dwControlType, 8)
+                     : " count=" + std::to_string(query->cControls));
+    sim::Trace("mixer.controls", "flags=" + sim::Hex(flags) + asked + " result=" + std::to_string(result));
+    return result;
 }

@@ -20,6 +20,7 @@
 #include "sim/power.h"
 #include "sim/registry_store.h"
 #include "sim/siblings.h"
+#include "shell/panel_messages.h"
 #include "sim/volume_world.h"
 #include "tests/program/program_fixture.h"
 
@@ -38,6 +39,20 @@ protected:
         sim::TheWorld().colorEngineRunning = colourEngine;
         Start();
         ASSERT_NE(theDialog, nullptr);
+    }
+    // What scripts/wine-run-xp.sh gives the program under Wine: no hot-key
+    // device and no mixer behind Wine's silent sound device; our colour
+    // engine, power manager and display service; the engine's last preset
+    // Gamma, the power manager's step Presentation, on mains; the screen at
+    // 1024 x 600.
+    void StartAsXpUnderWine() {
+        sim::TheDisplay().service = sim::DisplayServiceState::Present;
+        sim::SetDisplayMode(1024, 600, 32, 60);
+        sim::TheSiblings().powerManagerRunning = true;
+        sim::ThePower().acLineStatus = 1;
+        sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 2);
+        sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
+        StartOn(false, true);
     }
     static void SetRow(CQuellpadDlg& panel, int row, int first, int last, int live) {
         panel.rowAvailable[row] = live;
@@ -176,6 +191,38 @@ TEST_F(Golden, VistaVolumeAndPowerManagerOnly) {
     EXPECT_EQ(panel.resolutionMode, 3u);
     EXPECT_EQ(panel.powerMode, 1u);
     Compare("vista_volume_and_power_manager");
+}
+
+// XP under Wine (scripts/wine-run-xp.sh compares its screenshots with these
+// three): the panel on a notebook as StartAsXpUnderWine makes it.
+TEST_F(Golden, XpUnderWineAsShown) {
+    StartAsXpUnderWine();
+    CQuellpadDlg& panel = Panel();
+    EXPECT_EQ(panel.rowAvailable[RowBrightness], 0);
+    EXPECT_EQ(panel.rowAvailable[RowVolume], 0);
+    EXPECT_EQ(panel.focusRow, static_cast<uint32_t>(RowResolution));
+    EXPECT_EQ(panel.colorMode, 2u);
+    EXPECT_EQ(panel.powerMode, 6u);
+    Compare("xp_under_wine");
+}
+
+// The engine's own command chose Soft: it stored 5 and told the panel.
+TEST_F(Golden, XpUnderWineSoftChosenThroughTheEngine) {
+    StartAsXpUnderWine();
+    sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 5);
+    process.Post(UM_PANEL_CONTROL, 2, 0);
+    EXPECT_EQ(Panel().colorMode, 5u);
+    Compare("xp_under_wine_soft_from_engine");
+}
+
+// Vivid and then Game clicked in the panel: the focus followed to the power row.
+TEST_F(Golden, XpUnderWineVividAndGameClicked) {
+    StartAsXpUnderWine();
+    CQuellpadDlg& panel = Panel();
+    panel.colorMode = 3;
+    panel.powerMode = 3;
+    panel.focusRow = RowPowerMode;
+    Compare("xp_under_wine_after_clicks");
 }
 
 }  // namespace

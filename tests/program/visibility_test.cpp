@@ -7,6 +7,8 @@
 #include "backends/power_manager_link.h"
 #include "platform/host/clock.h"
 #include "platform/host/desktop.h"
+#include "platform/host/gdi_objects.h"
+#include "platform/host/screen.h"
 #include "platform/host/input.h"
 #include "sim/registry_store.h"
 #include "sim/siblings.h"
@@ -113,6 +115,52 @@ TEST_F(Visibility, SecondToggleFadesOutFrom250AndHidesAfterTheLastPause) {
     EXPECT_EQ(autoHideArmed, 0);
     EXPECT_EQ(panelLeft, 124);
     EXPECT_EQ(panelTop, 96);
+}
+
+// The panel draws every pixel of its client area on each paint: the paint
+// that showing leaves behind must not first erase it to the dialog's colour,
+// which would flash on the screen between two pictures of the panel.
+TEST_F(Visibility, AShowNeverErasesThePanelToTheDialogColour) {
+    Start();
+    for (int show = 0; show < 2; ++show) {
+        Toggle();
+        process.Advance(100);
+        EXPECT_GE(sim::TraceCount("window.paint", "win=CQuellpad copy x=0 y=0 cx=776 cy=408"), show + 1);
+        EXPECT_EQ(sim::TraceCount("window.paint", "win=CQuellpad erase"), 0) << TraceText();
+        Toggle();
+    }
+    // A paint asked for with erasing is drawn whole all the same.
+    Toggle();
+    InvalidateRect(process.Panel(), nullptr, TRUE);
+    process.RunUntilIdle();
+    EXPECT_EQ(sim::TraceCount("window.paint", "win=CQuellpad erase"), 0);
+    host::Image image;
+    ASSERT_TRUE(host::CaptureWindow(process.Panel(), &image));
+    for (int y = 0; y < image.height; y += 17)
+        for (int x = 0; x < image.width; x += 13) ASSERT_NE(image.At(x, y), host::kDialogColour) << x << "," << y;
+}
+
+// Hiding the foreground panel hands the foreground back to the window that
+// had it, so every show takes it through the attached input as the first.
+TEST_F(Visibility, EveryShowTakesTheForegroundFromTheWindowThatHadIt) {
+    Start();
+    HWND shell = host::Desktop::Get().foreground;
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell, process.Panel());
+    for (int show = 0; show < 2; ++show) {
+        size_t from = sim::TraceLog().size();
+        Toggle();
+        EXPECT_EQ(host::Desktop::Get().foreground, process.Panel()) << show;
+        int attached = 0;
+        std::vector<sim::TraceLine> log = sim::TraceLog();
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].event == "input.attach" && log[i].details.find("attach=1") != std::string::npos) ++attached;
+        EXPECT_EQ(attached, 1) << "show " << show << "\n" << TraceText();
+        Toggle();
+        EXPECT_FALSE(PanelWindow().visible);
+        EXPECT_EQ(host::Desktop::Get().foreground, shell) << show;
+        EXPECT_EQ(sim::TraceEvents("foreground.set").back().details, "win=Progman");
+    }
 }
 
 TEST_F(Visibility, AutoHideFiresFiveSecondsAfterTheShowWithoutCommittingAPendingChoice) {
@@ -280,6 +328,15 @@ TEST_F(Visibility, WithoutLayeredWindowsThereIsNoAlphaCallAndNoPause) {
     Toggle();
     EXPECT_TRUE(PanelWindow().visible);
     EXPECT_EQ(host::Now(), t0);
+    // The system ignores the layered style it does not know: the panel is
+    // on the screen, opaque.
+    host::Image screen = host::ComposeScreen();
+    host::Image panel;
+    ASSERT_TRUE(host::CaptureWindow(process.Panel(), &panel));
+    const host::Window& window = PanelWindow();
+    for (int y = 0; y < panel.height; y += 31)
+        for (int x = 0; x < panel.width; x += 29)
+            ASSERT_EQ(screen.At(window.x + x, window.y + y), panel.At(x, y)) << x << "," << y;
     Toggle();
     EXPECT_FALSE(PanelWindow().visible);
     EXPECT_EQ(host::Now(), t0);

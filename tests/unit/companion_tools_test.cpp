@@ -1,10 +1,9 @@
 // The companion tools' side of the protocol: what quellpadctl and the hot key
-// post to the panel, and how the sibling stand-ins read the panel's commands.
+// post to the panel.
 #include <gtest/gtest.h>
 
 #include "shell/panel_messages.h"
 #include "tools/win/panel_requests.h"
-#include "tools/win/sibling_commands.h"
 
 namespace {
 
@@ -36,31 +35,6 @@ TEST(PanelRequests, UnknownWordsAreRefused) {
     }
     PanelRequest request{};
     EXPECT_FALSE(PanelRequestFor(nullptr, &request));
-}
-
-TEST(SiblingCommands, ColorEngineTakesTheModeFromTheHighWord) {
-    EXPECT_EQ(ColorModeOfCommand(0x00040398), 4);
-    EXPECT_EQ(ColorModeOfCommand(0x00010398), 1);
-    EXPECT_EQ(ColorModeOfCommand(0x00090398), 9);  // stored as sent, as the panel reads it back
-    EXPECT_EQ(ColorModeOfCommand(0x00040399), -1);
-    EXPECT_EQ(ColorModeOfCommand(0x00000922), -1);
-}
-
-TEST(SiblingCommands, PowerManagerReadsBothCommandForms) {
-    struct Case {
-        WPARAM wParam;
-        int step;
-    };
-    const Case cases[] = {
-        {32969, 1},       {32976, 8},       // XP: 32968 + step
-        {32968, -1},      {32977, -1},      // just outside the eight steps
-        {0x000180C9, -1},                   // 32969 with a high word is no XP step
-        {0x00010922, 2},  {0x00020922, 3},  // Vista modes kept as the step of the same name
-        {0x00030922, 5},  {0x00040922, 8},
-        {0x00000922, -1}, {0x00050922, -1},
-        {0x0005006C, -1},                   // the OSD's command, not the power manager's
-    };
-    for (const Case& c : cases) EXPECT_EQ(PowerStepOfCommand(c.wParam), c.step) << std::hex << c.wParam;
 }
 
 }  // namespace

@@ -126,6 +126,49 @@ TEST_F(GdiBlit, StretchDIBitsHonoursRowOrderAndPadding) {
     }
 }
 
+// The stand-in keeps the last 24-bit image it expanded; a change of the
+// image's bits, however small, shows on the next copy.
+TEST_F(GdiBlit, AnImageChangedInPlaceIsCopiedAnew) {
+    uint8_t rows[2][12] = {};  // 3 x 2, bottom-up: the second row in memory is the top one
+    BITMAPINFO info = Info(3, 2, 24);
+    Surface target(3, 2);
+    for (uint32_t red : {0u, 40u, 41u, 41u}) {
+        rows[1][8] = static_cast<uint8_t>(red);  // the top row's third pixel
+        ASSERT_EQ(StretchDIBits(target.dc, 0, 0, 3, 2, 0, 0, 3, 2, rows, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+        EXPECT_EQ(target.At(2, 0), 0xFF000000u | red << 16) << red;
+        // Part of the image, from its top right pixel.
+        Surface corner(1, 1);
+        ASSERT_EQ(StretchDIBits(corner.dc, 0, 0, 1, 1, 2, 1, 1, 1, rows, &info, DIB_RGB_COLORS, SRCCOPY), 1);
+        EXPECT_EQ(corner.At(0, 0), 0xFF000000u | red << 16) << red;
+    }
+}
+
+// A new surface reads as zero wherever nothing was drawn, whether it is
+// drawn on in part, read as a source or blended onto.
+TEST_F(GdiBlit, ANewSurfaceReadsAsZeroUntilDrawnOn) {
+    Surface dot(1, 1);
+    dot.Fill(0xFF123456);
+    {
+        Surface partial(4, 3);
+        ASSERT_TRUE(BitBlt(partial.dc, 1, 1, 1, 1, dot.dc, 0, 0, SRCCOPY));
+        EXPECT_EQ(partial.At(1, 1), 0xFF123456u);
+        EXPECT_EQ(partial.At(0, 0), 0u);
+        EXPECT_EQ(partial.At(3, 2), 0u);
+    }
+    {
+        Surface fresh(2, 2), target(2, 2);
+        target.Fill(0xFFFFFFFF);
+        ASSERT_TRUE(BitBlt(target.dc, 0, 0, 2, 2, fresh.dc, 0, 0, SRCCOPY));
+        EXPECT_EQ(target.At(1, 1), 0u);
+    }
+    {
+        Surface blended(2, 2);
+        ASSERT_TRUE(AlphaBlend(blended.dc, 1, 1, 1, 1, dot.dc, 0, 0, 1, 1, kPremultiplied));
+        EXPECT_EQ(blended.At(1, 1), 0xFF123456u);
+        EXPECT_EQ(blended.At(0, 0), 0u);
+    }
+}
+
 TEST_F(GdiBlit, BitBltReachesTheWindowSurfaceAndTheScreen) {
     HWND window = host::CreateForeignWindow("Board", "Board", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
     host::Window* record = host::Desktop::Get().Find(window);
@@ -160,6 +203,39 @@ TEST_F(GdiBlit, BitBltReachesTheWindowSurfaceAndTheScreen) {
     EXPECT_NEAR(Channel(half, 16), (0x33 + 0x1C) / 2, 1);
     EXPECT_NEAR(Channel(half, 0), (0x99 + 0x2B) / 2, 1);
     host::Desktop::Get().Remove(window);
+}
+
+// BeginPaint has the window erase its background when the update region asks
+// for it (a show, a resize, an invalidation with erasing); a dialog's default
+// erase paints the dialog brush.
+TEST_F(GdiBlit, APaintErasesADialogWhenItsUpdateRegionAsks) {
+    WNDCLASSA dialogClass = {};
+    dialogClass.lpfnWndProc = DefDlgProcA;
+    dialogClass.cbWndExtra = DLGWINDOWEXTRA;
+    dialogClass.lpszClassName = "EraseBoard";
+    ASSERT_NE(RegisterClassA(&dialogClass), 0);
+    HWND window = CreateWindowExA(0, "EraseBoard", "", WS_POPUP, 10, 10, 4, 3, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    struct Step {
+        const char* what;
+        BOOL invalidateErasing;  // -1: nothing, the show's own update region
+        int erases;              // erases so far
+    } steps[] = {{"after the show", -1, 1}, {"without erasing", FALSE, 1}, {"erasing", TRUE, 2}};
+    for (const Step& step : steps) {
+        if (step.invalidateErasing >= 0) InvalidateRect(window, nullptr, step.invalidateErasing);
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_FALSE(paint.fErase) << step.what;  // the dialog erased it
+        EndPaint(window, &paint);
+        EXPECT_EQ(sim::TraceCount("window.paint", "win=EraseBoard erase x=0 y=0 cx=4 cy=3"), step.erases) << step.what;
+    }
+    host::Image image;
+    ASSERT_TRUE(host::CaptureWindow(window, &image));
+    EXPECT_EQ(image.At(0, 0), host::kDialogColour);
+    EXPECT_EQ(image.At(3, 2), host::kDialogColour);
+    DestroyWindow(window);
 }
 
 TEST_F(GdiBlit, ABitmapStillSelectedIsNotDeleted) {

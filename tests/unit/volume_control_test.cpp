@@ -72,10 +72,15 @@ TEST_F(EndpointVolume, TheFirstSpeakersEndpointIsUsed) {
         {"other form factors", {Endpoint(0), Endpoint(10), Endpoint(1)}, 2},
     };
     Start();
+    bool first = true;
     for (const Case& c : cases) {
         sim::ClearTrace();
         Endpoints() = c.endpoints;
         VolumeControl volume;
+        // The process sets its COM security with the first volume only; the
+        // endpoint is found either way.
+        EXPECT_EQ(sim::TraceCount("com.security", first ? "result=S_OK" : "result=RPC_E_TOO_LATE"), 1) << c.name;
+        first = false;
         EXPECT_EQ(volume.legacyMode, 0) << c.name;
         EXPECT_EQ(volume.IsAvailable(), c.used >= 0) << c.name;
         EXPECT_EQ(volume.GetMin(), 0u) << c.name;

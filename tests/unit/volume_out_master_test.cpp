@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,10 +208,11 @@ TEST_F(Mixer, CountsTheDriverMisreportsSkipOnlyWhatTheySize) {
         .reportedItems = 0x80000000;  // 2 channels x 2^31 items
     host::AddControl(line, MIXERCONTROL_CONTROLTYPE_MUTE, MIXERCONTROL_CONTROLF_UNIFORM, 0, 1, 0, 1);
     {
+        std::vector<uint32_t> before = line.controls[1].values;
         CVolumeOutMaster mixer;
         mixer.EnableLine();
         EXPECT_EQ(sim::TraceCount("mixer.set"), 1);  // the mute only
-        EXPECT_EQ(line.controls[2].values[0], 0u);
+        EXPECT_EQ(line.controls[1].values, before);
     }
 
     struct Case {
@@ -231,6 +233,76 @@ TEST_F(Mixer, CountsTheDriverMisreportsSkipOnlyWhatTheySize) {
             EXPECT_EQ(sim::TraceCount("mixer.set", "control=3 "), 0) << c.name;
         }
     }
+}
+
+// The mixer calls as the audio API documents them: the object bits of the
+// flags say what the object is, a control belongs to its own device, and a
+// single-select list keeps exactly one item selected in each channel.
+TEST_F(Mixer, TheMixerApiReadsObjectsByTheirFlagsAndKeepsListsSingle) {
+    host::MixerLineModel& line = Speakers(0, 65535, 1000, 2);
+    host::MixerControlModel& mux =
+        host::AddControl(line, MIXERCONTROL_CONTROLTYPE_MUX, MIXERCONTROL_CONTROLF_MULTIPLE, 0, 1, 3, 0);
+    uint32_t muxId = mux.id;
+    EXPECT_EQ(mux.values, (std::vector<uint32_t>{1, 0, 0, 1, 0, 0}));
+    host::MixerDeviceModel& other = host::Mixers().devices.emplace_back();
+    uint32_t foreignId = host::AddControl(host::AddLine(other, MIXERLINE_COMPONENTTYPE_DST_HEADPHONES, 2, "Phones"),
+                                          MIXERCONTROL_CONTROLTYPE_VOLUME, 0, 0, 65535, 0, 7)
+                             .id;
+    HMIXER handle = nullptr;
+    ASSERT_EQ(mixerOpen(&handle, 0, 0, 0, CALLBACK_NULL), static_cast<MMRESULT>(MMSYSERR_NOERROR));
+    HMIXEROBJ object = reinterpret_cast<HMIXEROBJ>(handle);
+
+    MIXERLINEA record = {};
+    record.cbStruct = sizeof record;
+    record.dwComponentType = MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
+    struct LineCase {
+        HMIXEROBJ object;
+        DWORD objectFlags;
+        MMRESULT result;
+    } lineCases[] = {
+        {object, MIXER_OBJECTF_HMIXER, MMSYSERR_NOERROR},
+        {object, MIXER_OBJECTF_MIXER, MMSYSERR_NOERROR},  // the handle flag is optional
+        {nullptr, MIXER_OBJECTF_MIXER, MMSYSERR_NOERROR},  // device 0
+        {nullptr, MIXER_OBJECTF_HMIXER, MMSYSERR_INVALHANDLE},
+        {object, MIXER_OBJECTF_HWAVEOUT, MMSYSERR_INVALHANDLE},
+    };
+    for (const LineCase& c : lineCases)
+        EXPECT_EQ(mixerGetLineInfoA(c.object, &record, c.objectFlags | MIXER_GETLINEINFOF_COMPONENTTYPE), c.result)
+            << std::hex << c.objectFlags;
+
+    uint32_t entries[6] = {};
+    MIXERCONTROLDETAILS details = {};
+    details.cbStruct = sizeof details;
+    details.cChannels = 2;
+    details.cbDetails = sizeof(uint32_t);
+    details.paDetails = entries;
+    details.dwControlID = line.controls[0].id;  // the volume
+    EXPECT_EQ(mixerGetControlDetailsA(object, &details, MIXER_OBJECTF_HMIXER | MIXER_GETCONTROLDETAILSF_VALUE),
+              static_cast<MMRESULT>(MMSYSERR_NOERROR));
+    EXPECT_EQ(entries[0], 1000u);
+    // Another device's control is unknown through this handle.
+    details.dwControlID = foreignId;
+    EXPECT_EQ(mixerGetControlDetailsA(object, &details, MIXER_GETCONTROLDETAILSF_VALUE),
+              static_cast<MMRESULT>(MIXERR_INVALCONTROL));
+
+    details.dwControlID = muxId;
+    details.cMultipleItems = 3;
+    struct ListCase {
+        std::vector<uint32_t> given, after;
+        MMRESULT result;
+    } listCases[] = {
+        {{1, 1, 1, 1, 1, 1}, {1, 0, 0, 1, 0, 0}, MMSYSERR_INVALPARAM},  // what enabling every item asks
+        {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 0, 0}, MMSYSERR_INVALPARAM},
+        {{0, 0, 1, 1, 0, 0}, {0, 0, 1, 1, 0, 0}, MMSYSERR_NOERROR},
+        {{0, 1, 0, 0, 1, 1}, {0, 0, 1, 1, 0, 0}, MMSYSERR_INVALPARAM},
+    };
+    for (const ListCase& c : listCases) {
+        std::copy(c.given.begin(), c.given.end(), entries);
+        EXPECT_EQ(mixerSetControlDetails(object, &details, MIXER_OBJECTF_HMIXER | MIXER_SETCONTROLDETAILSF_VALUE),
+                  c.result);
+        EXPECT_EQ(sim::SpeakersControl(MIXERCONTROL_CONTROLTYPE_MUX)->values, c.after);
+    }
+    mixerClose(handle);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -23,6 +27,11 @@ struct Run {
     std::vector<ScenarioLine> lines;
 };
 
+// Wall-clock seconds a run may take before it is stopped. Virtual time does
+// not depend on the machine, but a program that never goes idle would
+// otherwise keep the runner waiting for ever.
+constexpr int kDefaultTimeLimit = 300;
+
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
@@ -35,7 +44,9 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: quellpad-sim [--out DIR] [--quiet] SCENARIO.qps\n       quellpad-sim --verbs\n");
+    std::fprintf(stderr,
+                 "usage: quellpad-sim [--out DIR] [--quiet] [--time-limit SECONDS] SCENARIO.qps\n"
+                 "       quellpad-sim --verbs\n");
     return 2;
 }
 
@@ -46,11 +57,24 @@ std::string BaseName(const std::string& path) {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+std::string TracePath(const std::string& outDir, const std::string& name, int number) {
+    return outDir + "/" + name + (number > 1 ? "-" + std::to_string(number) : "") + ".trace";
+}
+
+// Runs one run in this (child) process; its exit status is 0 when every
+// expectation held. The trace goes to its file line by line as it is
+// recorded, so a run that crashes or is stopped leaves what it did so far.
 int ExecuteRun(const Run& run, const std::string& outDir, const std::string& name, int number, bool quiet) {
     sim::ResetWorld();
     sim::ClearTrace();
-    std::string tracePath = outDir + "/" + name + (number > 1 ? "-" + std::to_string(number) : "") + ".trace";
+    std::string tracePath = TracePath(outDir, name, number);
     FILE* traceFile = std::fopen(tracePath.c_str(), "w");
+    if (!traceFile) {
+        std::printf("ERROR run %d: cannot write its trace to %s: %s\n", number, tracePath.c_str(), std::strerror(errno));
+        std::fflush(stdout);
+        return 1;
+    }
+    sim::SetTraceFile(traceFile);
     if (!quiet) sim::SetTraceEcho(stdout);
     ScenarioRun scenario(outDir, name, number);
     int errors = 0;
@@ -65,13 +89,50 @@ int ExecuteRun(const Run& run, const std::string& outDir, const std::string& nam
     }
     if (scenario.process.Started() && !scenario.process.Ended()) scenario.process.Terminate();
     sim::SetTraceEcho(nullptr);
-    if (traceFile) {
-        for (const sim::TraceLine& line : sim::TraceLog()) std::fprintf(traceFile, "%s\n", line.Text().c_str());
-        std::fclose(traceFile);
+    sim::SetTraceFile(nullptr);
+    if (std::fclose(traceFile) != 0) {
+        std::printf("ERROR run %d: cannot write its trace to %s: %s\n", number, tracePath.c_str(), std::strerror(errno));
+        ++errors;
     }
     std::printf("run %d: %d passed, %d failed\n", number, scenario.passed, scenario.failed);
     std::fflush(stdout);
     return scenario.failed + errors > 0 ? 1 : 0;
+}
+
+// Waits for the run's process up to `limitSeconds` of wall-clock time; a run
+// still going then is stopped. Returns true when the run passed, and says
+// how a run that did not pass ended.
+bool AwaitRun(pid_t child, int number, const std::string& tracePath, int limitSeconds) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(limitSeconds);
+    int status = 0;
+    useconds_t pause = 1000;
+    for (;;) {
+        pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) break;
+        if (ended < 0 && errno != EINTR) {
+            std::printf("run %d: lost its process (%s)\n", number, std::strerror(errno));
+            return false;
+        }
+        if (Clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            std::printf("run %d: still running after %d s, stopped; its trace so far is in %s\n", number, limitSeconds,
+                        tracePath.c_str());
+            return false;
+        }
+        usleep(pause);
+        if (pause < 20000) pause *= 2;
+    }
+    if (WIFSIGNALED(status)) {
+        int signal = WTERMSIG(status);
+        std::printf("run %d: crashed with signal %d (%s); its trace up to the crash is in %s\n", number, signal,
+                    strsignal(signal), tracePath.c_str());
+        return false;
+    }
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code != 0 && code != 1) std::printf("run %d: its process ended with status %d\n", number, code);
+    return code == 0;
 }
 
 }  // namespace
@@ -80,14 +141,22 @@ int main(int argc, char** argv) {
     std::string outDir = "out";
     std::string path;
     bool quiet = false;
+    int timeLimit = kDefaultTimeLimit;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--time-limit" && i + 1 < argc) {
+            int64_t seconds;
+            if (!ParseInt(argv[++i], &seconds) || seconds < 1 || seconds > 86400) return Usage();
+            timeLimit = static_cast<int>(seconds);
         } else if (arg == "--quiet") {
             quiet = true;
         } else if (arg == "--verbs") {
-            for (const Verb* verb : AllVerbs()) std::printf("%s\n", verb->usage.c_str());
+            std::printf("verbs (the name, then how a line reads):\n");
+            for (const Verb* verb : AllVerbs())
+                std::printf("  %-18s %s%s\n", verb->name.c_str(), verb->usage.c_str(),
+                            verb->settable ? "   (also with set)" : "");
             std::printf("\nexpect names:\n");
             for (const std::string& name : ObservableNames()) std::printf("  %s\n", name.c_str());
             return 0;
@@ -137,7 +206,15 @@ int main(int argc, char** argv) {
     }
     if (bad) return 2;
 
-    mkdir(outDir.c_str(), 0755);
+    struct stat folder;
+    if (mkdir(outDir.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "quellpad-sim: cannot make the output folder %s: %s\n", outDir.c_str(), std::strerror(errno));
+        return 2;
+    }
+    if (stat(outDir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        std::fprintf(stderr, "quellpad-sim: the output folder %s is not a folder\n", outDir.c_str());
+        return 2;
+    }
     std::string name = BaseName(path);
     int failedRuns = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -148,10 +225,9 @@ int main(int argc, char** argv) {
             std::perror("fork");
             return 2;
         }
-        if (child == 0) _exit(ExecuteRun(runs[i], outDir, name, static_cast<int>(i) + 1, quiet));
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failedRuns;
+        int number = static_cast<int>(i) + 1;
+        if (child == 0) _exit(ExecuteRun(runs[i], outDir, name, number, quiet));
+        if (!AwaitRun(child, number, TracePath(outDir, name, number), timeLimit)) ++failedRuns;
     }
     std::printf("%s: %zu run(s), %d failed\n", name.c_str(), runs.size(), failedRuns);
     return failedRuns ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "tools/sim/scenario.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -33,29 +34,91 @@ ObservableRegistration::ObservableRegistration(Observable observable) {
     Observables()[observable.name] = std::move(observable);
 }
 
-bool ReadObservable(const std::string& name, int64_t* value, std::string* error) {
+const Observable* FindObservable(const std::string& name, std::string* error) {
     std::string key = name;
-    int index = -1;
     size_t open = name.find('[');
     if (open != std::string::npos) {
         int64_t parsed;
         if (name.back() != ']' || !ParseInt(name.substr(open + 1, name.size() - open - 2), &parsed)) {
             *error = "a value name or NAME[INDEX], not " + name;
-            return false;
+            return nullptr;
         }
         key = name.substr(0, open) + "[]";
-        index = static_cast<int>(parsed);
     }
     auto it = Observables().find(key);
     if (it == Observables().end()) {
         *error = "a known value name, not " + name;
-        return false;
+        return nullptr;
     }
-    if (!it->second.read(index, value)) {
+    return &it->second;
+}
+
+bool ReadObservable(const std::string& name, int64_t* value, std::string* error) {
+    const Observable* observable = FindObservable(name, error);
+    if (!observable) return false;
+    size_t open = name.find('[');
+    int64_t index = -1;
+    if (open != std::string::npos) ParseInt(name.substr(open + 1, name.size() - open - 2), &index);
+    if (!observable->read(static_cast<int>(index), value)) {
         *error = name + " is not available now";
         return false;
     }
     return true;
+}
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) return parts;
+        from = at + separator.size();
+    }
+}
+
+// One alternative: a number, a name of the observable's values, or LOW..HIGH.
+bool Alternative(const Observable& observable, const std::string& text, int64_t* low, int64_t* high) {
+    for (size_t i = 0; i < observable.valueNames.size(); ++i)
+        if (Lower(text) == Lower(observable.valueNames[i])) return *low = *high = static_cast<int64_t>(i), true;
+    std::vector<std::string> ends = Split(text, "..");
+    if (ends.size() == 1) return ParseInt(text, low) && (*high = *low, true);
+    return ends.size() == 2 && ParseInt(ends[0], low) && ParseInt(ends[1], high) && *low <= *high;
+}
+
+}  // namespace
+
+std::string CheckExpectedValue(const Observable& observable, const std::string& word) {
+    int64_t low, high;
+    for (const std::string& part : Split(word, "|"))
+        if (!Alternative(observable, part, &low, &high)) {
+            std::string names;
+            for (const std::string& name : observable.valueNames) names += (names.empty() ? "" : ", ") + name;
+            return "a number, a range LOW..HIGH" + (names.empty() ? "" : ", one of " + names) +
+                   " or several of them separated by |, not '" + part + "'";
+        }
+    return "";
+}
+
+bool ExpectedValueHolds(const Observable& observable, const std::string& word, int64_t value) {
+    int64_t low, high;
+    for (const std::string& part : Split(word, "|"))
+        if (Alternative(observable, part, &low, &high) && low <= value && value <= high) return true;
+    return false;
+}
+
+std::string ValueText(const Observable& observable, int64_t value) {
+    std::string text = std::to_string(value);
+    if (value >= 0 && static_cast<size_t>(value) < observable.valueNames.size())
+        text += " (" + observable.valueNames[static_cast<size_t>(value)] + ")";
+    return text;
 }
 
 std::vector<std::string> ObservableNames() {

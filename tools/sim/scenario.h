@@ -33,6 +33,9 @@ struct Verb {
     // Runs the line; returns an error text or "" (an unmet expectation is
     // reported by the run itself and is not an error).
     std::function<std::string(ScenarioRun&, const ScenarioLine&)> run;
+    // A world line that can also change while the program runs: `set LINE`
+    // applies it then.
+    bool settable = false;
 };
 
 struct VerbRegistration {
@@ -45,6 +48,9 @@ std::vector<const Verb*> AllVerbs();
 struct Observable {
     std::string name;  // "focusRow", "itemEnabled[]" (takes an index), "world.brightness"
     std::function<bool(int index, int64_t* value)> read;  // false: not available now
+    // Names of its values, by value (0, 1, ...), for values that are kinds
+    // rather than amounts; `expect` takes them in any letter case.
+    std::vector<std::string> valueNames = {};
 };
 struct ObservableRegistration {
     explicit ObservableRegistration(Observable observable);
@@ -52,6 +58,14 @@ struct ObservableRegistration {
 // Reads NAME or NAME[i]; false with an error text when unknown or unavailable.
 bool ReadObservable(const std::string& name, int64_t* value, std::string* error);
 std::vector<std::string> ObservableNames();
+// The observable NAME or NAME[i] stands for; null with an error text when unknown.
+const Observable* FindObservable(const std::string& name, std::string* error);
+
+// What `expect NAME VALUE` accepts as VALUE: alternatives separated by |,
+// each a number, a range LOW..HIGH (both included) or a name of the value.
+std::string CheckExpectedValue(const Observable& observable, const std::string& word);  // error text or ""
+bool ExpectedValueHolds(const Observable& observable, const std::string& word, int64_t value);
+std::string ValueText(const Observable& observable, int64_t value);  // "2" or "2 (Highlighted)"
 
 class ScenarioRun {
 public:
@@ -62,6 +76,8 @@ public:
     const int runNumber;
     int passed = 0;
     int failed = 0;
+    // Trace assertions in order: the next looks from this trace line on.
+    size_t traceCursor = 0;
     // Output file path under the output folder.
     std::string OutPath(const std::string& file) const;
     void Expectation(bool met, const ScenarioLine& line, const std::string& seen);

@@ -1,6 +1,7 @@
 // The core verbs: the system, the program's start and end, messages, time
 // and observations.
 #include <cstdio>
+#include <cstdlib>
 
 #include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
@@ -67,7 +68,8 @@ const VerbRegistration colorengine({"colorengine", VerbKind::World, "colorengine
                                     [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                         sim::TheWorld().colorEngineRunning = line.words[1] == "running";
                                         return "";
-                                    }});
+                                    },
+                                    true});
 
 const VerbRegistration instance({"instance", VerbKind::World, "instance running|absent",
                                  [](const ScenarioLine& line) { return OneOf(line, {"running", "absent"}); },
@@ -140,18 +142,30 @@ const VerbRegistration wait({"wait", VerbKind::Event, "wait MILLISECONDS",
                                  return "";
                              }});
 
-const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE",
+// For checking the runner itself: the run's process dies on the spot, as a
+// crashing program's does.
+const VerbRegistration crash({"crash", VerbKind::Event, "crash",
+                              [](const ScenarioLine& line) { return ExpectWords(line, 1); },
+                              [](ScenarioRun&, const ScenarioLine&) -> std::string {
+                                  std::fflush(stdout);
+                                  std::abort();
+                              }});
+
+const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE|VALUE...|LOW..HIGH",
                                [](const ScenarioLine& line) -> std::string {
-                                   int64_t value;
                                    if (line.words.size() != 3) return "wrong number of words";
-                                   if (!ParseInt(line.words[2], &value)) return "a number";
-                                   return "";
+                                   std::string error;
+                                   const Observable* observable = FindObservable(line.words[1], &error);
+                                   if (!observable) return error;
+                                   return CheckExpectedValue(*observable, line.words[2]);
                                },
                                [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
                                    int64_t seen = 0;
                                    std::string error;
                                    if (!ReadObservable(line.words[1], &seen, &error)) return error;
-                                   run.Expectation(seen == IntAt(line, 2), line, std::to_string(seen));
+                                   const Observable& observable = *FindObservable(line.words[1], &error);
+                                   run.Expectation(ExpectedValueHolds(observable, line.words[2], seen), line,
+                                                   ValueText(observable, seen));
                                    return "";
                                }});
 

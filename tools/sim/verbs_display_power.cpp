@@ -127,7 +127,7 @@ std::string RunScheme(ScenarioRun&, const ScenarioLine& line) {
 
 const VerbRegistration verbs[] = {
     VerbRegistration({"display", VerbKind::World, "display WIDTH HEIGHT [BPP [HZ]] | display refuse CODE|accept|unreadable",
-                      CheckDisplay, RunDisplay}),
+                      CheckDisplay, RunDisplay, true}),
     VerbRegistration({"displayservice", VerbKind::World, "displayservice present|absent|failing",
                       [](const ScenarioLine& line) { return OneOf(line, {"present", "absent", "failing"}); },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
@@ -136,16 +136,18 @@ const VerbRegistration verbs[] = {
                                                       : word == "failing" ? sim::DisplayServiceState::Failing
                                                                           : sim::DisplayServiceState::Absent;
                           return "";
-                      }}),
+                      },
+                      true}),
     VerbRegistration({"registry", VerbKind::World,
                       "registry HKCU|HKLM KEY [VALUE dword N | text STRING | bytes HEX [TYPE] | delete]", CheckRegistry,
-                      RunRegistry}),
+                      RunRegistry, true}),
     VerbRegistration({"powermanager", VerbKind::World, "powermanager running|absent",
                       [](const ScenarioLine& line) { return OneOf(line, {"running", "absent"}); },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                           sim::TheSiblings().powerManagerRunning = line.words[1] == "running";
                           return "";
-                      }}),
+                      },
+                      true}),
     VerbRegistration({"osd", VerbKind::World, "osd new|old|absent",
                       [](const ScenarioLine& line) { return OneOf(line, {"new", "old", "absent"}); },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
@@ -154,39 +156,36 @@ const VerbRegistration verbs[] = {
                                                    : word == "old" ? sim::OsdKind::Old
                                                                    : sim::OsdKind::Absent;
                           return "";
-                      }}),
+                      },
+                      true}),
     VerbRegistration({"power-source", VerbKind::World, "power-source ac|battery|unknown",
                       [](const ScenarioLine& line) { return OneOf(line, {"ac", "battery", "unknown"}); },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                           const std::string& word = line.words[1];
                           sim::ThePower().acLineStatus = word == "ac" ? 1 : word == "battery" ? 0 : 255;
                           return "";
-                      }}),
-    VerbRegistration({"scheme", VerbKind::World, "scheme GUID|fail|nofunction|nolibrary", CheckScheme, RunScheme}),
+                      },
+                      true}),
+    VerbRegistration({"scheme", VerbKind::World, "scheme GUID|fail|nofunction|nolibrary", CheckScheme, RunScheme, true}),
 };
 
-// World lines that may also change while the program runs.
-const char* const kSettable[] = {"display", "displayservice", "registry",     "powermanager",
-                                 "osd",     "colorengine",    "power-source", "scheme"};
-
+// `set WHAT ...`: an outside change registered as the verb "set WHAT" (the
+// brightness and audio areas have theirs), or a world line declared settable.
 const Verb* SettableVerb(const ScenarioLine& line, ScenarioLine* shifted) {
     if (line.words.size() < 2) return nullptr;
-    // Other areas' outside changes register themselves as "set WHAT".
     if (const Verb* change = FindVerb("set " + line.words[1])) {
         *shifted = line;
         return change;
     }
-    bool settable = false;
-    for (const char* name : kSettable) settable = settable || line.words[1] == name;
-    if (!settable) return nullptr;
+    const Verb* world = FindVerb(line.words[1]);
+    if (!world || world->kind != VerbKind::World || !world->settable) return nullptr;
     *shifted = line;
     shifted->words.erase(shifted->words.begin());
-    return FindVerb(shifted->words[0]);
+    return world;
 }
 
 const VerbRegistration set({"set", VerbKind::Event,
-                            "set display|displayservice|registry|powermanager|osd|colorengine|power-source|scheme ... "
-                            "(a world line, while the program runs), or set brightness|volume|mute ...",
+                            "set LINE (a world line marked 'also with set', while the program runs)",
                             [](const ScenarioLine& line) -> std::string {
                                 ScenarioLine shifted;
                                 const Verb* verb = SettableVerb(line, &shifted);
@@ -196,10 +195,11 @@ const VerbRegistration set({"set", VerbKind::Event,
                             [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
                                 ScenarioLine shifted;
                                 const Verb* verb = SettableVerb(line, &shifted);
+                                // The change first, then what follows from it.
+                                sim::Trace("world.set", line.text.substr(line.text.find("set") + 4));
                                 std::string error = verb->run(run, shifted);
                                 if (!error.empty()) return error;
                                 sim::SyncSiblingWindows();
-                                sim::Trace("world.set", line.text.substr(line.text.find("set") + 4));
                                 return "";
                             }});
 

@@ -1,6 +1,7 @@
 // The user's hands: keys and the left button, in client coordinates of the
 // panel (turned into screen coordinates with the panel's position at the
 // moment of the event). Each event runs the program until it is idle.
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -18,8 +19,10 @@ bool KeyCode(const std::string& word, UINT* code) {
     } names[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},     {"right", VK_RIGHT},
                  {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},  {"home", VK_HOME},     {"end", VK_END},
                  {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"tab", VK_TAB},       {"space", VK_SPACE}};
+    std::string lower = word;  // names in any letter case
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& name : names)
-        if (word == name.name) {
+        if (lower == name.name) {
             *code = name.code;
             return true;
         }

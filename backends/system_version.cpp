@@ -1,0 +1,3 @@
+#include "backends/system_version.h"
+
+int vistaMode = 0;

@@ -1,0 +1,32 @@
+#include "companions/common/single_instance.h"
+
+#include <cstdio>
+
+bool ClaimSingleInstance(const char* mutexName) {
+    // Never closed: the system releases it when the process ends.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName);
+    if (!mutex) return false;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    return true;
+}
+
+int QuitRunningCompanion(const char* windowClass, const char* windowTitle, const char* programName) {
+    HWND running = FindWindowA(windowClass, windowTitle);
+    if (!running) {
+        std::fprintf(stderr, "%s: not running\n", programName);
+        return 1;
+    }
+    return PostMessageA(running, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,201 @@
+// quellpad-display-service.dll: the in-process COM server behind the panel's
+// resolution buttons. One class, one interface; of the interface's functions
+// only slot 41, SetMode, does anything.
+//
+// The object's table of functions is written out by hand instead of coming
+// from a C++ class: every slot must be __stdcall (a plain virtual is
+// __thiscall on i686), and nothing such as a virtual destructor may shift the
+// slots the panel counts.
+#include <cstring>
+#include <new>
+
+#include "companions/display_service/display_mode_check.h"
+#include "platform/win32.h"
+#include <olectl.h>  // SELFREG_E_CLASS
+
+namespace {
+
+const CLSID kDisplayServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};
+const IID kDisplayServiceInterface = {0x86709F66, 0x89C5, 0x4B19, {0xA8, 0x3F, 0xE4, 0x99, 0x5E, 0x21, 0x59, 0x9A}};
+const char kClassKey[] = "Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}";
+const char kServerKey[] = "Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}\\InprocServer32";
+const char kClassName[] = "Quellpad display service";
+
+HINSTANCE module = nullptr;
+// Live objects and class-factory locks: the DLL may unload when both are 0.
+LONG objectCount = 0;
+LONG lockCount = 0;
+
+constexpr int kSlotCount = 42;
+constexpr int kSetModeSlot = 41;
+
+struct DisplayServiceObject {
+    const void* const* table;
+    LONG references;
+};
+
+HRESULT STDMETHODCALLTYPE QueryInterfaceSlot(DisplayServiceObject* self, REFIID iid, void** object);
+
+ULONG STDMETHODCALLTYPE AddRefSlot(DisplayServiceObject* self) {
+    return static_cast<ULONG>(InterlockedIncrement(&self->references));
+}
+
+ULONG STDMETHODCALLTYPE ReleaseSlot(DisplayServiceObject* self) {
+    LONG left = InterlockedDecrement(&self->references);
+    if (left == 0) {
+        delete self;
+        InterlockedDecrement(&objectCount);
+    }
+    return static_cast<ULONG>(left);
+}
+
+// The functions this service does not offer. What they take is not known
+// here, so they take only the object; the panel calls none of them.
+HRESULT STDMETHODCALLTYPE NotImplementedSlot(DisplayServiceObject*) { return E_NOTIMPL; }
+
+// SetMode(recordSize, record, status): checks the record, tests the mode, then
+// applies it and stores it as the display's mode. A record that fails the
+// check is E_INVALIDARG and nothing is touched; otherwise status (when given)
+// receives the system's DISP_CHANGE code.
+HRESULT STDMETHODCALLTYPE SetModeSlot(DisplayServiceObject*, UINT32 recordSize, const void* record, UINT32* status) {
+    RequestedDisplayMode requested;
+    if (!CheckDisplayModeRecord(recordSize, record, &requested)) return E_INVALIDARG;
+
+    DEVMODEA mode;
+    std::memset(&mode, 0, sizeof mode);
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = requested.width;
+    mode.dmPelsHeight = requested.height;
+    mode.dmBitsPerPel = requested.bitsPerPixel;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    if (requested.refreshRate > 1) {
+        mode.dmDisplayFrequency = requested.refreshRate;
+        mode.dmFields |= DM_DISPLAYFREQUENCY;
+    }
+    // A mode the display cannot show is refused before anything changes.
+    LONG change = ChangeDisplaySettingsExA(nullptr, &mode, nullptr, CDS_TEST, nullptr);
+    if (change == DISP_CHANGE_SUCCESSFUL)
+        change = ChangeDisplaySettingsExA(nullptr, &mode, nullptr, CDS_UPDATEREGISTRY, nullptr);
+    if (status) *status = static_cast<UINT32>(change);
+    return ResultOfDisplayChange(change);
+}
+
+struct SlotTable {
+    const void* slots[kSlotCount];
+    SlotTable() {
+        for (int slot = 0; slot < kSlotCount; ++slot) slots[slot] = reinterpret_cast<const void*>(&NotImplementedSlot);
+        slots[0] = reinterpret_cast<const void*>(&QueryInterfaceSlot);
+        slots[1] = reinterpret_cast<const void*>(&AddRefSlot);
+        slots[2] = reinterpret_cast<const void*>(&ReleaseSlot);
+        slots[kSetModeSlot] = reinterpret_cast<const void*>(&SetModeSlot);
+    }
+};
+const SlotTable slotTable;
+
+HRESULT STDMETHODCALLTYPE QueryInterfaceSlot(DisplayServiceObject* self, REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kDisplayServiceInterface)) {
+        *object = self;
+        AddRefSlot(self);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+// The class factory: one static object, its life the DLL's.
+class CDisplayServiceFactory : public IClassFactory {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
+            *object = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        *object = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        DisplayServiceObject* service = new (std::nothrow) DisplayServiceObject{slotTable.slots, 1};
+        if (!service) return E_OUTOFMEMORY;
+        InterlockedIncrement(&objectCount);
+        HRESULT result = QueryInterfaceSlot(service, iid, object);
+        ReleaseSlot(service);  // the caller's reference, when it got one, keeps it
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+        if (lock)
+            InterlockedIncrement(&lockCount);
+        else
+            InterlockedDecrement(&lockCount);
+        return S_OK;
+    }
+};
+CDisplayServiceFactory factory;
+
+bool SetStringValue(HKEY key, const char* name, const char* text) {
+    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                          static_cast<DWORD>(std::strlen(text) + 1)) == ERROR_SUCCESS;
+}
+
+bool CreateKeyWithDefault(const char* path, const char* text, HKEY* opened) {
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, opened, nullptr) != ERROR_SUCCESS)
+        return false;
+    if (SetStringValue(*opened, nullptr, text)) return true;
+    RegCloseKey(*opened);
+    return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        module = instance;
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}
+
+HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!IsEqualCLSID(classId, kDisplayServiceClass)) return CLASS_E_CLASSNOTAVAILABLE;
+    return factory.QueryInterface(iid, object);
+}
+
+HRESULT STDAPICALLTYPE DllCanUnloadNow() { return objectCount == 0 && lockCount == 0 ? S_OK : S_FALSE; }
+
+// Per machine: the class must be seen by every user (and Wine does not look
+// at per-user classes).
+HRESULT STDAPICALLTYPE DllRegisterServer() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(module, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return SELFREG_E_CLASS;
+    HKEY classKey;
+    if (!CreateKeyWithDefault(kClassKey, kClassName, &classKey)) return SELFREG_E_CLASS;
+    RegCloseKey(classKey);
+    HKEY serverKey;
+    if (!CreateKeyWithDefault(kServerKey, path, &serverKey)) return SELFREG_E_CLASS;
+    bool threading = SetStringValue(serverKey, "ThreadingModel", "Both");
+    RegCloseKey(serverKey);
+    return threading ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT STDAPICALLTYPE DllUnregisterServer() {
+    // Inner key first: XP has no call that deletes a tree.
+    LONG server = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kServerKey);
+    LONG owner = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kClassKey);
+    bool gone = (server == ERROR_SUCCESS || server == ERROR_FILE_NOT_FOUND) &&
+                (owner == ERROR_SUCCESS || owner == ERROR_FILE_NOT_FOUND);
+    return gone ? S_OK : SELFREG_E_CLASS;
+}
+
+}  // extern "C"

@@ -1,0 +1,290 @@
+// quellpad-power: the power manager and its on-screen display, for a notebook
+// without the vendor's. Two hidden windows the panel posts to:
+//
+// - "OHMBERRY" / "OhmBerry", the power manager. An XP step (1..8) selects a
+//   power scheme with SetActivePwrScheme; a Vista mode (1..4) makes the
+//   scheme the panel recognises for it active (PowerSetActiveScheme), first
+//   creating it from a built-in scheme when it is missing. Either way the
+//   step is kept as text in HKCU "Software\TORQUA" "CurrentStep", where the
+//   panel reads it on XP.
+// - "CNewOsd" / "VAVAVA2", the on-screen display, with the child control 108
+//   the panel names: shows the chosen Vista mode's name for 2 s, topmost and
+//   without taking the focus.
+//
+// Unknown commands and modes are ignored. "quellpad-power quit" ends the
+// running one; "--log FILE" appends each command and what came of it.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "companions/common/command_line.h"
+#include "companions/common/companion_names.h"
+#include "companions/common/single_instance.h"
+#include "companions/power/power_commands.h"
+#include "platform/win32.h"
+
+static_assert(sizeof(SchemeGuid) == sizeof(GUID), "a scheme GUID is the system's GUID");
+
+namespace {
+
+const UINT_PTR TIMER_OSD_HIDE = 1;
+const UINT kOsdShowMilliseconds = 2000;
+const int kOsdWidth = 420;
+const int kOsdHeight = 72;
+
+const char* logPath = nullptr;
+HWND osdWindow = nullptr;
+HWND osdText = nullptr;
+HFONT osdFont = nullptr;
+HBRUSH osdBackground = nullptr;
+
+void Log(const char* format, ...) {
+    if (!logPath) return;
+    // Opened per line so that a reader sees each command at once.
+    FILE* log = std::fopen(logPath, "ab");  // binary: one "\n" a line on every system
+    if (!log) return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(log, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', log);
+    std::fclose(log);
+}
+
+// PowrProf, looked up at run time: XP has only SetActivePwrScheme, the Power*
+// scheme functions came with Vista.
+struct PowrProf {
+    HMODULE library = nullptr;
+    BOOLEAN(WINAPI* setActivePwrScheme)(UINT, void*, void*) = nullptr;
+    DWORD(WINAPI* powerSetActiveScheme)(HKEY, const GUID*) = nullptr;
+    DWORD(WINAPI* powerDuplicateScheme)(HKEY, const GUID*, GUID**) = nullptr;
+    DWORD(WINAPI* powerReadFriendlyName)(HKEY, const GUID*, const GUID*, const GUID*, UCHAR*, DWORD*) = nullptr;
+    DWORD(WINAPI* powerWriteFriendlyName)(HKEY, const GUID*, const GUID*, const GUID*, UCHAR*, DWORD) = nullptr;
+} powrProf;
+
+template <typename Function>
+void LookUp(Function& function, const char* name) {
+    FARPROC found = powrProf.library ? GetProcAddress(powrProf.library, name) : nullptr;
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+}
+
+void LoadPowrProf() {
+    // From the system folder only, never from wherever the program was started.
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    const char name[] = "\\powrprof.dll";
+    if (length == 0 || length + sizeof name > sizeof path) return;
+    std::memcpy(path + length, name, sizeof name);
+    powrProf.library = LoadLibraryA(path);
+    LookUp(powrProf.setActivePwrScheme, "SetActivePwrScheme");
+    LookUp(powrProf.powerSetActiveScheme, "PowerSetActiveScheme");
+    LookUp(powrProf.powerDuplicateScheme, "PowerDuplicateScheme");
+    LookUp(powrProf.powerReadFriendlyName, "PowerReadFriendlyName");
+    LookUp(powrProf.powerWriteFriendlyName, "PowerWriteFriendlyName");
+}
+
+void StoreCurrentStep(int step) {
+    char text[16];
+    int length = StepText(step, text, sizeof text);
+    if (length < 0) return;
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TORQUA", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, "CurrentStep", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(length + 1));
+    RegCloseKey(key);
+}
+
+const GUID* AsGuid(const SchemeGuid& scheme) { return reinterpret_cast<const GUID*>(&scheme); }
+
+// The mode's scheme exists afterwards, or the answer says why not.
+DWORD EnsureScheme(const VistaModeScheme& mode) {
+    DWORD size = 0;
+    if (powrProf.powerReadFriendlyName(nullptr, AsGuid(mode.scheme), nullptr, nullptr, nullptr, &size) ==
+        ERROR_SUCCESS)
+        return ERROR_SUCCESS;
+    // Given a GUID, the duplicate takes it rather than a new one of its own.
+    GUID scheme = *AsGuid(mode.scheme);
+    GUID* made = &scheme;
+    DWORD result = powrProf.powerDuplicateScheme(nullptr, AsGuid(mode.builtIn), &made);
+    if (result != ERROR_SUCCESS) return result;
+    // The name is for the user's power options; its failure does not matter.
+    wchar_t name[64];
+    int length = MultiByteToWideChar(CP_ACP, 0, mode.name, -1, name, 64);
+    if (length > 0)
+        powrProf.powerWriteFriendlyName(nullptr, AsGuid(mode.scheme), nullptr, nullptr, reinterpret_cast<UCHAR*>(name),
+                                        static_cast<DWORD>(length * sizeof(wchar_t)));
+    return ERROR_SUCCESS;
+}
+
+// 0 when the step's scheme is active; otherwise the error.
+DWORD SelectXpStep(int step) {
+    if (!powrProf.setActivePwrScheme) return ERROR_PROC_NOT_FOUND;
+    if (!powrProf.setActivePwrScheme(static_cast<UINT>(XpSchemeOfStep(step)), nullptr, nullptr)) {
+        DWORD error = GetLastError();
+        return error ? error : ERROR_GEN_FAILURE;
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD SelectVistaMode(int mode) {
+    const VistaModeScheme* scheme = VistaSchemeOfMode(mode);
+    if (!powrProf.powerSetActiveScheme || !powrProf.powerDuplicateScheme || !powrProf.powerReadFriendlyName ||
+        !powrProf.powerWriteFriendlyName)
+        return ERROR_PROC_NOT_FOUND;
+    DWORD result = EnsureScheme(*scheme);
+    if (result != ERROR_SUCCESS) return result;
+    return powrProf.powerSetActiveScheme(nullptr, AsGuid(scheme->scheme));
+}
+
+void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
+    unsigned long long w = wParam, l = static_cast<unsigned long long>(lParam);
+    // The panel's commands carry no control (lParam 0); a control's
+    // notification is not one of them.
+    PowerCommand command = lParam == 0 ? DecodePowerManagerCommand(wParam) : PowerCommand{PowerCommandKind::Unknown, 0};
+    DWORD result;
+    int step;
+    switch (command.kind) {
+    case PowerCommandKind::XpStep:
+        step = command.value;
+        result = SelectXpStep(step);
+        break;
+    case PowerCommandKind::VistaMode:
+        step = StepOfVistaMode(command.value);
+        result = SelectVistaMode(command.value);
+        break;
+    default:
+        Log("command 0x%08llx 0x%08llx ignored", w, l);
+        return;
+    }
+    const char* what = command.kind == PowerCommandKind::XpStep ? "step" : "mode";
+    if (result != ERROR_SUCCESS) {
+        Log("command 0x%08llx 0x%08llx %s %d failed, error %lu", w, l, what, command.value,
+            static_cast<unsigned long>(result));
+        return;
+    }
+    StoreCurrentStep(step);
+    Log("command 0x%08llx 0x%08llx %s %d active, step %d", w, l, what, command.value, step);
+}
+
+void ShowOsd(const char* text) {
+    SetWindowTextA(osdText, text);
+    RECT work;
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        work.left = work.top = 0;
+        work.right = GetSystemMetrics(SM_CXSCREEN);
+        work.bottom = GetSystemMetrics(SM_CYSCREEN);
+    }
+    int x = work.left + (work.right - work.left - kOsdWidth) / 2;
+    int y = work.top + (work.bottom - work.top) * 3 / 4 - kOsdHeight / 2;
+    SetWindowPos(osdWindow, HWND_TOPMOST, x, y, kOsdWidth, kOsdHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    RedrawWindow(osdWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // A second mode within the 2 s shows its own 2 s.
+    SetTimer(osdWindow, TIMER_OSD_HIDE, kOsdShowMilliseconds, nullptr);
+}
+
+void OnOsdCommand(WPARAM wParam, LPARAM lParam) {
+    unsigned long long w = wParam, l = static_cast<unsigned long long>(lParam);
+    const VistaModeScheme* mode = VistaSchemeOfMode(OsdModeOfCommand(wParam));
+    if (!mode) {
+        Log("osd 0x%08llx 0x%08llx ignored", w, l);
+        return;
+    }
+    ShowOsd(mode->name);
+    Log("osd 0x%08llx 0x%08llx shows %s", w, l, mode->name);
+}
+
+LRESULT CALLBACK PowerManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnPowerCommand(wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        if (osdWindow) DestroyWindow(osdWindow);
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK OsdProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnOsdCommand(wParam, lParam);
+        return 0;
+    case WM_TIMER:
+        if (wParam == TIMER_OSD_HIDE) {
+            KillTimer(window, TIMER_OSD_HIDE);
+            ShowWindow(window, SW_HIDE);
+        }
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;  // a click on the display leaves the focus where it is
+    case WM_CTLCOLORSTATIC:
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(32, 40, 52));
+        return reinterpret_cast<LRESULT>(osdBackground);
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, osdBackground);
+        return 1;
+    }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool CreateWindows(HINSTANCE instance) {
+    WNDCLASSA managerClass{};
+    managerClass.lpfnWndProc = PowerManagerProc;
+    managerClass.hInstance = instance;
+    managerClass.lpszClassName = POWER_MANAGER_CLASS;
+    WNDCLASSA osdClass{};
+    osdClass.lpfnWndProc = OsdProc;
+    osdClass.hInstance = instance;
+    osdClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    osdClass.lpszClassName = POWER_OSD_CLASS;
+    if (!RegisterClassA(&managerClass) || !RegisterClassA(&osdClass)) return false;
+
+    osdBackground = CreateSolidBrush(RGB(32, 40, 52));
+    osdFont = CreateFontA(-26, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
+    // Hidden until a mode is chosen; never activated, never in the taskbar.
+    osdWindow = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, POWER_OSD_CLASS, POWER_OSD_TITLE,
+                                WS_POPUP | WS_BORDER, 0, 0, kOsdWidth, kOsdHeight, nullptr, nullptr, instance, nullptr);
+    if (!osdWindow) return false;
+    osdText = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
+                              kOsdWidth - 2, kOsdHeight - 2, osdWindow,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(POWER_OSD_CONTROL_ID)), instance, nullptr);
+    if (!osdText) return false;
+    if (osdFont) SendMessageA(osdText, WM_SETFONT, reinterpret_cast<WPARAM>(osdFont), FALSE);
+    return CreateWindowExA(0, POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr) != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CompanionCommandLine commandLine;
+    if (!ParseCompanionCommandLine(argc, argv, &commandLine)) {
+        std::fprintf(stderr, "usage: quellpad-power %s\n", kCompanionUsage);
+        return 2;
+    }
+    if (commandLine.action == CompanionAction::Quit)
+        return QuitRunningCompanion(POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, "quellpad-power");
+    logPath = commandLine.logPath;
+    if (!ClaimSingleInstance(POWER_MUTEX_NAME)) {
+        std::fprintf(stderr, "quellpad-power: already running\n");
+        return 1;
+    }
+    LoadPowrProf();
+    if (!CreateWindows(GetModuleHandleA(nullptr))) return 1;
+    int status = RunMessageLoop();
+    if (osdFont) DeleteObject(osdFont);
+    if (osdBackground) DeleteObject(osdBackground);
+    if (powrProf.library) FreeLibrary(powrProf.library);
+    return status;
+}

@@ -1,0 +1,233 @@
+// A powrprof.dll for the Wine run only, never shipped: Wine's own answers
+// PowerSetActiveScheme with success and changes nothing, fails
+// PowerGetActiveScheme and lacks the scheme-making calls. This one keeps the
+// power schemes where Windows keeps them, in HKLM
+// "SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes": the active
+// scheme's GUID in "ActivePowerScheme", every scheme made as a subkey named
+// by its GUID with its "FriendlyName". The system's three schemes (Balanced,
+// High performance, Power saver) always exist; Balanced is active at first.
+// The XP call keeps its scheme index in HKCU "Control Panel\PowerCfg"
+// "CurrentPowerPolicy", as XP does.
+//
+// Wine loads it in place of its own only when told to
+// (WINEDLLOVERRIDES=powrprof=n,b) and when it lies where the system's is.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win32.h"
+
+namespace {
+
+const char kSchemesKey[] = "SYSTEM\\CurrentControlSet\\Control\\Power\\User\\PowerSchemes";
+const char kActiveValue[] = "ActivePowerScheme";
+const char kNameValue[] = "FriendlyName";
+
+struct BuiltInScheme {
+    GUID guid;
+    const wchar_t* name;
+};
+const BuiltInScheme kBuiltIn[] = {
+    {{0x381B4222, 0xF694, 0x41F0, {0x96, 0x85, 0xFF, 0x5B, 0xB2, 0x60, 0xDF, 0x2E}}, L"Balanced"},
+    {{0x8C5E7FDA, 0xE8BF, 0x4A96, {0x9A, 0x85, 0xA6, 0xE2, 0x3A, 0x8C, 0x63, 0x5C}}, L"High performance"},
+    {{0xA1841308, 0x3541, 0x4FAB, {0xBC, 0x81, 0xF7, 0x15, 0x56, 0xF2, 0x0B, 0x4A}}, L"Power saver"},
+};
+
+// GUIDs as Windows writes them there: lower case, no braces.
+void GuidText(const GUID& guid, char text[37]) {
+    std::snprintf(text, 37, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", static_cast<unsigned long>(guid.Data1),
+                  guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
+                  guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+}
+
+bool HexDigits(const char* text, int count, unsigned long* value) {
+    *value = 0;
+    for (int i = 0; i < count; ++i) {
+        char c = text[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        *value = *value << 4 | static_cast<unsigned long>(digit);
+    }
+    return true;
+}
+
+bool ParseGuid(const char* text, GUID* guid) {
+    if (std::strlen(text) != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+    unsigned long part;
+    if (!HexDigits(text, 8, &part)) return false;
+    guid->Data1 = part;
+    if (!HexDigits(text + 9, 4, &part)) return false;
+    guid->Data2 = static_cast<unsigned short>(part);
+    if (!HexDigits(text + 14, 4, &part)) return false;
+    guid->Data3 = static_cast<unsigned short>(part);
+    const int offsets[8] = {19, 21, 24, 26, 28, 30, 32, 34};
+    for (int i = 0; i < 8; ++i) {
+        if (!HexDigits(text + offsets[i], 2, &part)) return false;
+        guid->Data4[i] = static_cast<unsigned char>(part);
+    }
+    return true;
+}
+
+const BuiltInScheme* FindBuiltIn(const GUID& guid) {
+    for (const BuiltInScheme& scheme : kBuiltIn)
+        if (IsEqualGUID(scheme.guid, guid)) return &scheme;
+    return nullptr;
+}
+
+LONG OpenSchemes(HKEY* key) {
+    return RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSchemesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key, nullptr);
+}
+
+// The scheme's own key, when it was made here.
+LONG OpenScheme(const GUID& guid, bool create, HKEY* key) {
+    HKEY schemes;
+    LONG result = OpenSchemes(&schemes);
+    if (result != ERROR_SUCCESS) return result;
+    char name[37];
+    GuidText(guid, name);
+    result = create ? RegCreateKeyExA(schemes, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key, nullptr)
+                    : RegOpenKeyExA(schemes, name, 0, KEY_ALL_ACCESS, key);
+    RegCloseKey(schemes);
+    return result;
+}
+
+bool SchemeExists(const GUID& guid) {
+    if (FindBuiltIn(guid)) return true;
+    HKEY key;
+    if (OpenScheme(guid, false, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+GUID* NewGuid(const GUID& value) {
+    GUID* guid = static_cast<GUID*>(LocalAlloc(LMEM_FIXED, sizeof(GUID)));
+    if (guid) *guid = value;
+    return guid;
+}
+
+}  // namespace
+
+extern "C" {
+
+DWORD WINAPI PowerGetActiveScheme(HKEY, GUID** active) {
+    if (!active) return ERROR_INVALID_PARAMETER;
+    GUID current = kBuiltIn[0].guid;
+    HKEY schemes;
+    if (OpenSchemes(&schemes) == ERROR_SUCCESS) {
+        char text[40] = {};
+        DWORD size = sizeof text - 1;
+        DWORD type = 0;
+        GUID stored;
+        if (RegQueryValueExA(schemes, kActiveValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
+                ERROR_SUCCESS &&
+            type == REG_SZ && ParseGuid(text, &stored))
+            current = stored;
+        RegCloseKey(schemes);
+    }
+    *active = NewGuid(current);
+    return *active ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
+}
+
+DWORD WINAPI PowerSetActiveScheme(HKEY, const GUID* scheme) {
+    if (!scheme) return ERROR_INVALID_PARAMETER;
+    if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
+    HKEY schemes;
+    LONG result = OpenSchemes(&schemes);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    char text[37];
+    GuidText(*scheme, text);
+    result = RegSetValueExA(schemes, kActiveValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+    RegCloseKey(schemes);
+    return static_cast<DWORD>(result);
+}
+
+// Only with the new scheme's GUID given: nothing here makes GUIDs.
+DWORD WINAPI PowerDuplicateScheme(HKEY, const GUID* source, GUID** destination) {
+    if (!source || !destination || !*destination) return ERROR_INVALID_PARAMETER;
+    if (!SchemeExists(*source)) return ERROR_FILE_NOT_FOUND;
+    if (SchemeExists(**destination)) return ERROR_ALREADY_EXISTS;
+    HKEY key;
+    LONG result = OpenScheme(**destination, true, &key);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    char text[37];
+    GuidText(*source, text);
+    RegSetValueExA(key, "DuplicateOf", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+    RegCloseKey(key);
+    return ERROR_SUCCESS;
+}
+
+// A scheme's own name only (no subgroup, no setting).
+DWORD WINAPI PowerReadFriendlyName(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, UCHAR* buffer,
+                                   DWORD* size) {
+    if (!scheme || subgroup || setting || !size) return ERROR_INVALID_PARAMETER;
+    if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
+    BYTE name[512] = {};
+    DWORD length = 0;
+    HKEY key;
+    if (OpenScheme(*scheme, false, &key) == ERROR_SUCCESS) {
+        length = sizeof name;
+        if (RegQueryValueExA(key, kNameValue, nullptr, nullptr, name, &length) != ERROR_SUCCESS) length = 0;
+        RegCloseKey(key);
+    }
+    if (length == 0) {
+        const BuiltInScheme* builtIn = FindBuiltIn(*scheme);
+        const wchar_t* text = builtIn ? builtIn->name : L"";
+        length = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
+        std::memcpy(name, text, length);
+    }
+    if (!buffer) {
+        *size = length;
+        return ERROR_SUCCESS;
+    }
+    if (*size < length) {
+        *size = length;
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(buffer, name, length);
+    *size = length;
+    return ERROR_SUCCESS;
+}
+
+DWORD WINAPI PowerWriteFriendlyName(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, UCHAR* buffer,
+                                    DWORD size) {
+    if (!scheme || subgroup || setting || !buffer || size > 512) return ERROR_INVALID_PARAMETER;
+    if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
+    HKEY key;
+    LONG result = OpenScheme(*scheme, true, &key);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    result = RegSetValueExA(key, kNameValue, 0, REG_BINARY, buffer, size);
+    RegCloseKey(key);
+    return static_cast<DWORD>(result);
+}
+
+BOOLEAN WINAPI GetActivePwrScheme(UINT* scheme) {
+    if (!scheme) return FALSE;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
+    char text[16] = {};
+    DWORD size = sizeof text - 1;
+    LONG result = RegQueryValueExA(key, "CurrentPowerPolicy", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) return FALSE;
+    *scheme = static_cast<UINT>(std::strtoul(text, nullptr, 10));
+    return TRUE;
+}
+
+// XP's six schemes, 0..5.
+BOOLEAN WINAPI SetActivePwrScheme(UINT scheme, void*, void*) {
+    if (scheme > 5) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    char text[16];
+    int length = std::snprintf(text, sizeof text, "%u", scheme);
+    LONG result = RegSetValueExA(key, "CurrentPowerPolicy", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                                 static_cast<DWORD>(length + 1));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+}  // extern "C"
