@@ -68,7 +68,7 @@ test-wine: win-x86_64
 # (scripts/wine-run-i686.sh); driven by the 64-bit tools. Skipped, and said
 # so, where 32-bit Wine cannot start.
 test-wine-i686: win-i686 win-x86_64
-	timeout 1800 bash scripts/wine-run-i686.sh build-win-i686 build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 2400 bash scripts/wine-run-i686.sh build-win-i686 build-win-x86_64 || [ $$? -eq 77 ]
 
 # The real 64-bit program under Wine on your own display, with the hot-key
 # stand-in (Ctrl+Alt+Q); `make run-wine-ctl VERB=toggle|quit` talks to it.

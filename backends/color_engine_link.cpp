@@ -2,6 +2,7 @@
 
 #include "backends/color_engine_protocol.h"
 #include "backends/registry_value.h"
+#include "panel/row_table.h"
 #include "platform/win32.h"
 
 namespace {
@@ -38,7 +39,7 @@ int ReadColorMode(PanelState& state) {
 int SendColorMode(PanelState& state) {
     HWND engine = FindColorEngine();
     if (!engine) {
-        for (int item = ColorNormal; item <= ColorMyProfile; ++item) state.itemEnabled[item] = 0;
+        SetRowItemsEnabled(state, RowColorMode, 0);
         return 0;
     }
     if (!IsColorPreset(state.colorMode)) return 0;

@@ -3,12 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "backends/color_engine_protocol.h"
 #include "panel/panel_state.h"
 
 // The engine's window (class and title "TINTARO") exists.
 bool ColorEngineRunning();
 
-// The six presets the engine knows are colorMode 1..6.
+// The six presets the engine knows are colorMode 1..kColorPresetCount.
+constexpr uint32_t kColorPresetCount = kLastColorPreset - kFirstColorPreset + 1;
 bool IsColorPreset(uint32_t colorMode);
 // wParam of the WM_COMMAND that selects a preset: the preset in the high word,
 // command 920 in the low word.

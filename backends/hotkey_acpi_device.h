@@ -9,6 +9,10 @@
 constexpr uint32_t kMethodGPLV = 0x564C5047;  // "GPLV": get panel level
 constexpr uint32_t kMethodSPLV = 0x564C5053;  // "SPLV": set panel level
 
+// The driver's 16 brightness levels: 0..kTopBrightnessLevel.
+constexpr uint32_t kBrightnessLevelCount = 16;
+constexpr uint32_t kTopBrightnessLevel = kBrightnessLevelCount - 1;
+
 class HotkeyAcpiDevice {
 public:
     bool Open();

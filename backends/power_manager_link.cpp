@@ -2,6 +2,7 @@
 
 #include "backends/registry_value.h"
 #include "backends/system_version.h"
+#include "panel/row_table.h"
 
 namespace {
 // PowrProf's PowerGetActiveScheme (Vista and later), looked up at run time.
@@ -104,7 +105,9 @@ void ProbePowerModes(PanelState& state) {
         enabled = PowerButtonsEnabled(vistaMode, status.ACLineStatus);
     }
     state.rowAvailable[RowPowerMode] = running ? 1 : 0;
-    for (int i = 0; i < kXpPowerModeCount; ++i) state.itemEnabled[Power1 + i] = enabled[static_cast<size_t>(i)];
+    const RowDefinition& row = *RowAt(RowPowerMode);
+    for (uint32_t mode = 1; mode <= kXpPowerModeCount; ++mode)
+        state.itemEnabled[ItemOfChoice(row, mode)] = enabled[mode - 1];
 }
 
 int ReadPowerMode(PanelState& state) {

@@ -11,7 +11,7 @@
 constexpr int kXpPowerModeCount = 8;
 constexpr int kVistaPowerModeCount = 4;
 
-// itemEnabled of the power buttons Power1..Power8 while the power manager
+// itemEnabled of the eight power buttons, mode 1 first, while the power manager
 // runs. On XP the power source decides (ACLineStatus 1 is mains; 0 battery,
 // 255 unknown); Vista offers its four modes whatever the source.
 std::array<int32_t, kXpPowerModeCount> PowerButtonsEnabled(int vista, BYTE acLineStatus);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "backends/registry_value.h"
+#include "panel/row_table.h"
 
 IDisplayService* displayService = nullptr;
 
@@ -92,7 +93,7 @@ void ProbeDisplayService(PanelState& state) {
     if (!displayService && FAILED(CreateDisplayService(&displayService))) displayService = nullptr;
     int32_t available = displayService ? 1 : 0;
     state.rowAvailable[RowResolution] = available;
-    for (int item = Res800x480; item <= Res1024x600; ++item) state.itemEnabled[item] = available;
+    SetRowItemsEnabled(state, RowResolution, available);
 }
 
 void ReadCurrentResolution(PanelState& state) {

@@ -125,7 +125,7 @@ uint32_t VolumeControl::GetMin() {
 }
 
 uint32_t VolumeControl::GetMax() {
-    if (legacyMode) return mixer ? Mixer(mixer)->GetMax() : 0xFFFFFFFF;
+    if (legacyMode) return mixer ? Mixer(mixer)->GetMax() : kNoVolumeValue;
     return 0xFFFF;
 }
 

@@ -159,20 +159,20 @@ bool CVolumeOutMaster::HasVolumeControl() { return controlAvailable != 0; }
 void CVolumeOutMaster::EnableLine() { SetLineSwitches(true); }
 void CVolumeOutMaster::DisableLine() { SetLineSwitches(false); }
 
-uint32_t CVolumeOutMaster::GetStepCount() { return controlAvailable ? stepCount : 0xFFFFFFFF; }
-uint32_t CVolumeOutMaster::GetMin() { return controlAvailable ? minimum : 0xFFFFFFFF; }
-uint32_t CVolumeOutMaster::GetMax() { return controlAvailable ? maximum : 0xFFFFFFFF; }
+uint32_t CVolumeOutMaster::GetStepCount() { return controlAvailable ? stepCount : kNoVolumeValue; }
+uint32_t CVolumeOutMaster::GetMin() { return controlAvailable ? minimum : kNoVolumeValue; }
+uint32_t CVolumeOutMaster::GetMax() { return controlAvailable ? maximum : kNoVolumeValue; }
 
 uint32_t CVolumeOutMaster::GetValue() {
-    if (!controlAvailable) return 0xFFFFFFFF;
+    if (!controlAvailable) return kNoVolumeValue;
     uint32_t count = MixerDetailEntryCount(channelCount, 0, false);
     uint32_t* entries = AllocateEntries(count);
-    if (!entries) return 0xFFFFFFFF;
+    if (!entries) return kNoVolumeValue;
     MIXERCONTROLDETAILS details;
     DescribeDetails(details, volumeControlId, channelCount, 0, entries);
     uint32_t value = mixerGetControlDetailsA(MixerObject(), &details, MIXER_GETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR
                          ? entries[0]
-                         : 0xFFFFFFFF;
+                         : kNoVolumeValue;
     std::free(entries);
     return value;
 }
@@ -245,7 +245,7 @@ void CVolumeOutMaster::SetLineSwitches(bool enable) {
 void CVolumeOutMaster::OnControlChange(uint32_t controlId) {
     if (controlId != volumeControlId) return;
     uint32_t value = GetValue();
-    if (value != 0xFFFFFFFF && changeCallback) changeCallback(value, callbackData);
+    if (value != kNoVolumeValue && changeCallback) changeCallback(value, callbackData);
 }
 
 LRESULT CALLBACK MixerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,10 @@
 #include "backends/volume_change_callback.h"
 #include "platform/win32.h"
 
+// What the mixer back-end answers for a number it does not have: the
+// control is missing or the mixer did not answer.
+constexpr uint32_t kNoVolumeValue = 0xFFFFFFFF;
+
 // The mixer back-end as the volume facade uses it. No virtual destructor:
 // the owner destroys the object as a CVolumeOutMaster.
 class IVolume {
@@ -53,8 +57,8 @@ public:
     uint32_t volumeControlId = 0;
     uint32_t channelCount = 0;
     HWND messageWindow = nullptr;
-    uint32_t minimum = 0xFFFFFFFF;
-    uint32_t maximum = 0xFFFFFFFF;
+    uint32_t minimum = kNoVolumeValue;
+    uint32_t maximum = kNoVolumeValue;
     uint32_t stepCount = 0;
     VolumeChangeCallback changeCallback = nullptr;
     uint32_t callbackData = 0;

@@ -1,12 +1,7 @@
 // A choice made with the keyboard in a button row waits 2 s for further keys
 // before it reaches its back-end, so the display and the sibling programs do
 // not switch through every choice on the way.
-#include "backends/color_engine_link.h"
-#include "backends/power_manager_link.h"
-#include "backends/resolution.h"
-#include "backends/system_version.h"
-#include "input/button_rows.h"
-#include "input/navigation.h"
+#include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 
 UINT CQuellpadDlg::BeginCandidate(UINT current) {
@@ -30,22 +25,23 @@ void CQuellpadDlg::ProposeChoice(UINT candidate, UINT itemOffset, UINT current) 
 }
 
 void CQuellpadDlg::ApplyHighlightedChoice() {
-    const ButtonRow* buttonRow = ButtonRowOf(static_cast<int>(focusRow), vistaMode);
-    if (!buttonRow || !RowShown(*this, focusRow)) return;
-    if (buttonRow->row == RowColorMode && !itemEnabled[ColorNormal]) return;
+    const RowDefinition* row = RowAt(focusRow);
+    if (!row || row->kind != RowKind::Buttons || !RowShown(*this, focusRow)) return;
+    if (row->gated && !RowItemsEnabled(*this, *row)) return;
     // A pointer press on empty space or a disabled item leaves no item of
     // this row highlighted: there is nothing to apply then.
-    uint32_t choice = ChoiceOfItem(*buttonRow, activeItem);
+    ApplyChoice(focusRow, activeItem);
+}
+
+void CQuellpadDlg::ApplyChoice(uint32_t row, int item) {
+    const RowDefinition* definition = RowAt(row);
+    if (!definition || !definition->apply) return;
+    uint32_t choice = ChoiceOfItem(*definition, item);
     if (choice == 0) return;
-    uint32_t& current = CurrentChoice(*this, *buttonRow);
+    uint32_t& current = this->*definition->setting;
     if (choice == current) return;
-    current = choice;  // the back-end takes the new mode from the record
-    switch (buttonRow->row) {
-    case RowColorMode: SendColorMode(*this); break;
-    case RowResolution: ApplyResolution(*this); break;
-    case RowPowerMode: SendPowerMode(*this); break;
-    default: break;
-    }
+    current = choice;  // the back-end takes the new choice from the record
+    definition->apply(*this);
 }
 
 void CQuellpadDlg::CommitPendingChoice() {

@@ -1,10 +1,10 @@
 // The panel worked from the keyboard: Up and Down move the focus between
 // rows, Left and Right change the focused row, Enter dismisses the panel.
-#include "backends/color_engine_link.h"
 #include "backends/hotkey_acpi_device.h"
 #include "backends/system_version.h"
-#include "input/button_rows.h"
 #include "input/navigation.h"
+#include "panel/row_table.h"
+#include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 
 namespace {
@@ -31,7 +31,7 @@ BOOL CQuellpadDlg::PreTranslateMessage(MSG* msg) {
             return TRUE;
         }
         if (msg->wParam == VK_RETURN) {
-            OnPanelControl(0, 0);
+            OnPanelControl(kControlToggle, 0);
             return TRUE;
         }
         return FALSE;
@@ -41,7 +41,6 @@ BOOL CQuellpadDlg::PreTranslateMessage(MSG* msg) {
 }
 
 void CQuellpadDlg::HandleNavigationKey(UINT key) {
-    Walk walk;
     switch (key) {
     case VK_PRIOR:
     case VK_UP:
@@ -52,67 +51,64 @@ void CQuellpadDlg::HandleNavigationKey(UINT key) {
         focusRow = NextFocusRow(*this, focusRow, (key == VK_PRIOR || key == VK_UP) ? Walk::Back : Walk::On);
         RequestFullRepaint();
         return;
-    case VK_LEFT: walk = Walk::Back; break;
-    case VK_RIGHT: walk = Walk::On; break;
+    case VK_LEFT: StepRow(focusRow, -1); return;
+    case VK_RIGHT: StepRow(focusRow, +1); return;
     default: return;
     }
-    // A row that is not drawn is never stepped.
-    if (!RowShown(*this, focusRow)) return;
+}
 
-    switch (focusRow) {
-    case RowBrightness: {
-        if (!itemEnabled[BrightnessKnob]) return;
-        hotkeyAcpiDevice.GetBrightness(kMethodGPLV, brightnessLevel);
-        uint32_t result;
-        if (walk == Walk::Back && brightnessLevel != 0) {
-            --brightnessLevel;
-            hotkeyAcpiDevice.SetBrightness(kMethodSPLV, brightnessLevel, result);
-        } else if (walk == Walk::On && brightnessLevel < 15) {
-            ++brightnessLevel;
-            hotkeyAcpiDevice.SetBrightness(kMethodSPLV, brightnessLevel, result);
+void CQuellpadDlg::StepRow(uint32_t row, int direction) {
+    const RowDefinition* definition = RowAt(row);
+    // A row that is not drawn is never stepped.
+    if (!definition || !RowShown(*this, row)) return;
+    // A gated row whose items are disabled does nothing, not even repaint.
+    if (definition->gated && !RowItemsEnabled(*this, *definition)) return;
+    definition->step(*this, *definition, direction);
+}
+
+void StepBrightnessRow(CQuellpadDlg& dialog, const RowDefinition&, int direction) {
+    uint32_t& level = dialog.brightnessLevel;
+    hotkeyAcpiDevice.GetBrightness(kMethodGPLV, level);
+    uint32_t result;
+    if (direction < 0) {
+        if (level != 0) {
+            --level;
+            hotkeyAcpiDevice.SetBrightness(kMethodSPLV, level, result);
         }
-        RequestFullRepaint();
-        return;
+    } else if (level < kTopBrightnessLevel) {
+        ++level;
+        hotkeyAcpiDevice.SetBrightness(kMethodSPLV, level, result);
     }
-    case RowVolume: {
-        if (!itemEnabled[VolumeKnob]) return;
-        // An empty range has no steps to go to.
-        if (volumeMax != volumeMin) {
-            volume.Unmute();
-            volumeValue = volume.GetValue();
-            volumeStep = VolumeStepOf(volumeValue, volumeMin, volumeMax);
-            if (walk == Walk::Back) {
-                // Written also from step 0: that puts the volume at exactly its minimum.
-                if (volumeStep > 0) --volumeStep;
-                volumeValue = VolumeValueOfStep(volumeStep, volumeMin, volumeMax);
-                volume.SetValue(volumeValue);
-            } else if (volumeStep < 15) {
-                ++volumeStep;
-                volumeValue = VolumeValueOfStep(volumeStep, volumeMin, volumeMax);
-                volume.SetValue(volumeValue);
-            }
+    dialog.RequestFullRepaint();
+}
+
+void StepVolumeRow(CQuellpadDlg& dialog, const RowDefinition&, int direction) {
+    // An empty range has no steps to go to.
+    if (dialog.volumeMax != dialog.volumeMin) {
+        dialog.volume.Unmute();
+        dialog.volumeValue = dialog.volume.GetValue();
+        dialog.volumeStep = VolumeStepOf(dialog.volumeValue, dialog.volumeMin, dialog.volumeMax);
+        if (direction < 0) {
+            // Written also from step 0: that puts the volume at exactly its minimum.
+            if (dialog.volumeStep > 0) --dialog.volumeStep;
+            dialog.volumeValue = VolumeValueOfStep(dialog.volumeStep, dialog.volumeMin, dialog.volumeMax);
+            dialog.volume.SetValue(dialog.volumeValue);
+        } else if (dialog.volumeStep < kTopVolumeStep) {
+            ++dialog.volumeStep;
+            dialog.volumeValue = VolumeValueOfStep(dialog.volumeStep, dialog.volumeMin, dialog.volumeMax);
+            dialog.volume.SetValue(dialog.volumeValue);
         }
-        RequestFullRepaint();
-        return;
     }
-    case RowColorMode: {
-        if (!itemEnabled[ColorNormal]) return;
-        ReadColorMode(*this);
-        const ButtonRow& row = *ButtonRowOf(RowColorMode, vistaMode);
-        // The engine's presets are all offered: no button is skipped.
-        uint32_t candidate = StepChoice(BeginCandidate(colorMode), static_cast<uint32_t>(row.choices), walk);
-        ProposeChoice(candidate, static_cast<UINT>(row.itemOffset), colorMode);
-        return;
-    }
-    case RowResolution:
-    case RowPowerMode: {
-        const ButtonRow& row = *ButtonRowOf(static_cast<int>(focusRow), vistaMode);
-        uint32_t& current = CurrentChoice(*this, row);
-        uint32_t candidate =
-            StepCandidate(*this, BeginCandidate(current), static_cast<uint32_t>(row.choices), row.itemOffset, walk);
-        ProposeChoice(candidate, static_cast<UINT>(row.itemOffset), current);
-        return;
-    }
-    default: return;
-    }
+    dialog.RequestFullRepaint();
+}
+
+void StepButtonRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction) {
+    if (row.keyReadsChoice) row.readChoice(dialog);
+    uint32_t current = dialog.*row.setting;
+    uint32_t start = dialog.BeginCandidate(current);
+    uint32_t choices = static_cast<uint32_t>(UsedItemCount(row, vistaMode));
+    Walk walk = direction < 0 ? Walk::Back : Walk::On;
+    uint32_t candidate = row.skipsDisabled ? StepCandidate(dialog, start, choices, ItemOffset(row), walk)
+                                           : StepChoice(start, choices, walk);
+    dialog.ProposeChoice(candidate, static_cast<UINT>(ItemOffset(row)), current);
 }

@@ -1,18 +1,5 @@
 #include "input/navigation.h"
 
-namespace {
-constexpr uint32_t kVolumeSteps = 15;  // steps 0..15
-}  // namespace
-
-bool RowShown(const PanelState& state, uint32_t row) {
-    switch (row) {
-    case RowResolution: return state.resolutionRowShown != 0;
-    case RowColorMode: return state.colorRowShown != 0;
-    case RowPowerMode: return state.powerRowShown != 0;
-    default: return true;
-    }
-}
-
 bool RowFocusable(const PanelState& state, uint32_t row) {
     return row < static_cast<uint32_t>(kRowCount) && state.rowAvailable[row] && RowShown(state, row);
 }
@@ -57,12 +44,12 @@ uint32_t StepCandidate(const PanelState& state, uint32_t start, uint32_t choices
 uint32_t VolumeStepOf(uint32_t value, uint32_t volumeMin, uint32_t volumeMax) {
     uint64_t range = volumeMax - volumeMin;
     if (range == 0 || value <= volumeMin) return 0;
-    uint64_t step = static_cast<uint64_t>(value - volumeMin) * kVolumeSteps / range;
-    return step > kVolumeSteps ? kVolumeSteps : static_cast<uint32_t>(step);
+    uint64_t step = static_cast<uint64_t>(value - volumeMin) * kTopVolumeStep / range;
+    return step > kTopVolumeStep ? kTopVolumeStep : static_cast<uint32_t>(step);
 }
 
 uint32_t VolumeValueOfStep(uint32_t step, uint32_t volumeMin, uint32_t volumeMax) {
     uint64_t range = volumeMax - volumeMin;
-    if (step > kVolumeSteps) step = kVolumeSteps;
-    return volumeMin + static_cast<uint32_t>(step * range / kVolumeSteps);
+    if (step > kTopVolumeStep) step = kTopVolumeStep;
+    return volumeMin + static_cast<uint32_t>(step * range / kTopVolumeStep);
 }

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "panel/panel_state.h"
+#include "panel/row_table.h"
 
 enum class Walk { Back, On };  // Up or Left; Down or Right
 
-// Whether a row is drawn (the colour row is not on Vista, for one). A row
-// that is not drawn is never focused, stepped or committed.
-bool RowShown(const PanelState& state, uint32_t row);
-// Whether the focus may rest on a row: its back-end is present and it is drawn.
+// Whether the focus may rest on a row: its back-end is present and it is
+// drawn (RowShown). A row that is not drawn, the colour row on Vista for
+// one, is never focused, stepped or committed.
 bool RowFocusable(const PanelState& state, uint32_t row);
 // The start-up focus: the first row that may take it, or row 0 when none may.
 uint32_t FirstFocusRow(const PanelState& state);
@@ -30,6 +30,9 @@ uint32_t StepChoice(uint32_t choice, uint32_t choices, Walk walk);
 // or `start` itself. Ends after one full cycle; a start outside 1..choices
 // then ends on a value inside.
 uint32_t StepCandidate(const PanelState& state, uint32_t start, uint32_t choices, int itemOffset, Walk walk);
+
+// The top of the volume's 16 steps, 0..kTopVolumeStep.
+constexpr uint32_t kTopVolumeStep = 15;
 
 // The volume's 16 steps over volumeMin..volumeMax: the step of a raw value
 // (a value between two steps counts as the lower one) and the raw value of a

@@ -1,25 +1,14 @@
 // The panel worked with a finger, a pen or a mouse: knobs are dragged, a
 // press on a track steps its slider, a button applies on release over it,
 // and a press on empty space drags the whole panel.
-#include "backends/color_engine_link.h"
 #include "backends/hotkey_acpi_device.h"
-#include "backends/power_manager_link.h"
-#include "backends/resolution.h"
 #include "backends/system_version.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
+#include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 
 namespace {
-// The row whose focus a press on an enabled item takes.
-uint32_t RowOfPressedItem(int item) {
-    if (item == BrightnessKnob) return RowBrightness;
-    if (item == VolumeKnob) return RowVolume;
-    if (item <= ColorMyProfile) return RowColorMode;
-    if (item <= Res1024x600) return RowResolution;
-    return RowPowerMode;
-}
-
 // Steps the slider of every track zone under the point whose slider is live;
 // false when the point lies in no zone.
 bool StepTrackZones(CQuellpadDlg& dialog, int x, int y) {
@@ -28,7 +17,8 @@ bool StepTrackZones(CQuellpadDlg& dialog, int x, int y) {
         if (!TrackZoneHolds(dialog, zone, knobWidth, knobHeight, x, y)) continue;
         inZone = true;
         const TrackZone& track = kTrackZones[zone];
-        if (!dialog.itemEnabled[track.row]) continue;  // a disabled slider's track only absorbs the press
+        // A disabled slider's track only absorbs the press.
+        if (!RowItemsEnabled(dialog, *RowAt(static_cast<uint32_t>(track.row)))) continue;
         dialog.focusRow = static_cast<uint32_t>(track.row);
         dialog.HandleNavigationKey(track.key);
     }
@@ -49,7 +39,7 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
         int item = activeItem;
         grabDx = point.x - itemX[item];
         if (itemEnabled[item]) {
-            focusRow = RowOfPressedItem(item);
+            focusRow = static_cast<uint32_t>(RowOfItem(item));
             if (item == VolumeKnob) volume.Unmute();  // a muted knob would move silently
             SetCapture(m_hWnd);
         } else {
@@ -91,23 +81,7 @@ void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
     activeItem = NoItem;
     if (item != NoItem) {
         // Only a release over the button pressed chooses it.
-        bool over = HitTest(*this, vistaMode, point.x, point.y) == item;
-        if (over && item >= ColorNormal && item <= ColorMyProfile) {
-            if (static_cast<uint32_t>(item - 1) != colorMode) {
-                colorMode = static_cast<uint32_t>(item - 1);
-                SendColorMode(*this);
-            }
-        } else if (over && item >= Res800x480 && item <= Res1024x600) {
-            if (static_cast<uint32_t>(item - 7) != resolutionMode) {
-                resolutionMode = static_cast<uint32_t>(item - 7);
-                ApplyResolution(*this);
-            }
-        } else if (over && item >= Power1 && item <= Power8) {
-            if (static_cast<uint32_t>(item - 10) != powerMode) {
-                powerMode = static_cast<uint32_t>(item - 10);
-                SendPowerMode(*this);
-            }
-        }
+        if (HitTest(*this, vistaMode, point.x, point.y) == item) ApplyChoice(static_cast<uint32_t>(RowOfItem(item)), item);
         RequestFullRepaint();
     }
     ReleaseCapture();

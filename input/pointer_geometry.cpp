@@ -1,6 +1,8 @@
 #include "input/pointer_geometry.h"
 
+#include "backends/hotkey_acpi_device.h"
 #include "panel/layout.h"
+#include "panel/row_table.h"
 
 const TrackZone kTrackZones[kTrackZoneCount] = {
     {RowBrightness, VK_LEFT},
@@ -11,7 +13,6 @@ const TrackZone kTrackZones[kTrackZoneCount] = {
 
 namespace {
 constexpr int32_t kTrackLast = SliderTrackLeft + SliderTrackWidth - 1;  // 740
-constexpr int32_t kLevels = 15;
 
 // Pixels of knob travel along the track (434 with the shipped knob).
 int32_t KnobTravel(int knobWidth) { return SliderTrackWidth - knobWidth; }
@@ -20,9 +21,10 @@ int32_t KnobTravel(int knobWidth) { return SliderTrackWidth - knobWidth; }
 bool TrackZoneHolds(const PanelState& state, int zone, int knobWidth, int knobHeight, int x, int y) {
     if (zone < 0 || zone >= kTrackZoneCount) return false;
     const TrackZone& track = kTrackZones[zone];
-    int top = track.row == RowBrightness ? BrightnessKnobTop : VolumeKnobTop;
+    const RowDefinition& row = *RowAt(static_cast<uint32_t>(track.row));
+    int top = row.knobTop;
     if (y < top || y >= top + knobHeight) return false;
-    int knobLeft = state.itemX[track.row];  // the knob is the row's item
+    int knobLeft = state.itemX[row.firstItem];  // the row's one item is its knob
     if (track.key == VK_LEFT) return SliderTrackLeft <= x && x < knobLeft;
     return knobLeft + knobWidth <= x && x <= kTrackLast;
 }
@@ -38,7 +40,7 @@ int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth) {
 uint32_t BrightnessLevelAtLeft(int32_t left, int knobWidth) {
     int32_t travel = KnobTravel(knobWidth);
     if (travel <= 0) return 0;  // a knob as wide as the track does not travel
-    return static_cast<uint32_t>((left - SliderTrackLeft) * kLevels / travel);
+    return static_cast<uint32_t>((left - SliderTrackLeft) * static_cast<int32_t>(kTopBrightnessLevel) / travel);
 }
 
 uint32_t VolumeValueAtLeft(int32_t left, uint32_t volumeMin, uint32_t volumeMax, int knobWidth) {

@@ -8,7 +8,7 @@
 
 // The track beside a knob: a press there steps the slider as an arrow key.
 struct TrackZone {
-    int row;   // RowBrightness or RowVolume, also the zone's gate item
+    int row;   // RowBrightness or RowVolume; its knob gates the zone
     UINT key;  // VK_LEFT or VK_RIGHT
 };
 constexpr int kTrackZoneCount = 4;

@@ -1,32 +1,17 @@
 #include "panel/item_looks.h"
 
-namespace {
-
-// The setting a button's row holds, and the value the button stands for.
-void ButtonChoice(const PanelState& state, int item, uint32_t* setting, uint32_t* value) {
-    if (item >= ColorNormal && item <= ColorMyProfile) {
-        *setting = state.colorMode;
-        *value = static_cast<uint32_t>(item - 1);
-    } else if (item >= Res800x480 && item <= Res1024x600) {
-        *setting = state.resolutionMode;
-        *value = static_cast<uint32_t>(item - 7);
-    } else {
-        *setting = state.powerMode;
-        *value = static_cast<uint32_t>(item - 10);
-    }
-}
-
-}  // namespace
+#include "panel/row_table.h"
 
 SkinState ItemImageState(const PanelState& state, int item) {
     if (!state.itemEnabled[item]) return Disabled;
-    if (item == BrightnessKnob || item == VolumeKnob) {
-        if (state.focusRow != static_cast<uint32_t>(RowOfItem(item))) return Normal;
+    const RowDefinition& row = *RowAt(static_cast<uint32_t>(RowOfItem(item)));
+    bool rowFocused = state.focusRow == static_cast<uint32_t>(row.row);
+    if (row.kind == RowKind::Slider) {
+        if (!rowFocused) return Normal;
         return state.activeItem == item ? Highlighted : Focused;
     }
-    uint32_t setting, value;
-    ButtonChoice(state, item, &setting, &value);
-    if (setting == value) return state.focusRow == static_cast<uint32_t>(RowOfItem(item)) ? Focused : Highlighted;
+    // The chosen button of its row.
+    if (state.*row.setting == ChoiceOfItem(row, item)) return rowFocused ? Focused : Highlighted;
     return state.activeItem == item ? Highlighted : Normal;
 }
 

@@ -1,5 +1,6 @@
 #include "panel/knob_position.h"
 
+#include "backends/hotkey_acpi_device.h"
 #include "panel/layout.h"
 
 namespace {
@@ -14,7 +15,7 @@ int32_t AtOffset(uint32_t offset) { return SliderTrackLeft + static_cast<int32_t
 int32_t BrightnessKnobX(int enabled, uint32_t level, int knobWidth) {
     if (!enabled) return AtOffset(Travel(knobWidth) / 2);
     // Unsigned throughout, product before the truncating division.
-    return AtOffset(Travel(knobWidth) * level / 15u);
+    return AtOffset(Travel(knobWidth) * level / kTopBrightnessLevel);
 }
 
 int32_t VolumeKnobX(int enabled, uint32_t value, uint32_t volumeMin, uint32_t volumeMax, int knobWidth) {

@@ -8,6 +8,7 @@
 #include "panel/item_looks.h"
 #include "panel/knob_position.h"
 #include "panel/layout.h"
+#include "panel/row_table.h"
 #include "panel/skin_catalogue.h"
 #include "shell/quellpad_dlg.h"
 
@@ -110,14 +111,14 @@ void CQuellpadDlg::OnPaint() {
             BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, VolumeKnob)), itemX[VolumeKnob],
                        VolumeKnobTop, knobWidth, knobHeight);
         }
-        if (colorRowShown)
-            BlendButtons(*this, panel, scratch, ColorNormal, ColorMyProfile, colorButtonWidth, colorButtonHeight);
-        if (resolutionRowShown)
-            BlendButtons(*this, panel, scratch, Res800x480, Res1024x600, resolutionButtonWidth, resolutionButtonHeight);
-        // Vista has four power modes; items 15..18 are never drawn there.
-        if (powerRowShown)
-            BlendButtons(*this, panel, scratch, Power1, vistaMode ? Power4 : Power8, powerButtonWidth,
-                         powerButtonHeight);
+        // The button rows in item order, each through a scratch surface of
+        // its own size; items a system does not use (the lower four power
+        // buttons on Vista) are never drawn.
+        for (const RowDefinition& row : kRowTable) {
+            if (row.kind != RowKind::Buttons || !RowShown(*this, row.row)) continue;
+            BlendButtons(*this, panel, scratch, row.firstItem, row.firstItem + UsedItemCount(row, vistaMode) - 1,
+                         *row.groupWidth, *row.groupHeight);
+        }
     }
     // One copy: the window is never drawn in pieces.
     BitBlt(window, 0, 0, panelWidth, panelHeight, panel, 0, 0, SRCCOPY);

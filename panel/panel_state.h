@@ -66,6 +66,3 @@ struct PanelState {
     int32_t colorRowShown = 0;
     int32_t powerRowShown = 0;
 };
-
-// The row an item belongs to.
-int RowOfItem(int item);

@@ -1,25 +1,11 @@
 #include "panel/skin_catalogue.h"
 
+#include "panel/row_table.h"
 #include "platform/win32.h"
 
 SkinCatalogue skinCatalogue;
 
 namespace {
-
-// Normal, Focused, Highlighted, Disabled for items 2..10.
-const int kSharedButtonIds[9][4] = {
-    {148, 147, 146, 145},  // ColorNormal
-    {140, 139, 137, 136},  // ColorGamma: there is no 138
-    {160, 159, 158, 157},  // ColorVivid
-    {156, 155, 154, 153},  // ColorTheater
-    {152, 151, 150, 149},  // ColorSoft
-    {144, 143, 142, 141},  // ColorMyProfile
-    {164, 163, 162, 161},  // Res800x480
-    {168, 167, 166, 165},  // Res800x600
-    {172, 171, 170, 169},  // Res1024x600
-};
-const int kXpPowerNormalIds[8] = {176, 180, 184, 188, 192, 196, 200, 204};
-const int kVistaPowerNormalIds[4] = {209, 213, 217, 221};
 
 int LastSlot(int vistaMode) { return vistaMode ? 56 : 72; }
 
@@ -39,13 +25,19 @@ int SkinCatalogue::LoadedCount() const {
 }
 
 int SkinResourceId(int slot, int vistaMode) {
-    if (slot == 0) return vistaMode ? 205 : 130;
-    if (slot >= 1 && slot <= 4) return 131 + slot;  // the knob: 132 Normal .. 135 Disabled
-    int item = 2 + (slot - 5) / 4;
-    int state = (slot - 5) % 4;
-    if (item <= 10) return kSharedButtonIds[item - 2][state];
-    if (vistaMode) return item <= 14 ? kVistaPowerNormalIds[item - 11] - state : 0;
-    return kXpPowerNormalIds[item - 11] - state;
+    if (slot == SkinCatalogue::kBackgroundSlot) return vistaMode ? 205 : 130;
+    if (slot >= SkinCatalogue::KnobSlot(Normal) && slot <= SkinCatalogue::KnobSlot(Disabled))
+        return 131 + slot;  // the knob: 132 Normal .. 135 Disabled
+    // A button's four slots hold the looks its row names.
+    for (const RowDefinition& row : kRowTable) {
+        const ItemLooks* looks = vistaMode ? row.vistaLooks : row.xpLooks;
+        if (!looks) continue;
+        for (int k = 0; k < UsedItemCount(row, vistaMode); ++k) {
+            int normal = SkinCatalogue::ButtonSlot(row.firstItem + k, Normal);
+            if (slot >= normal && slot <= normal + Disabled) return looks[k].resourceId[slot - normal];
+        }
+    }
+    return 0;
 }
 
 SkinImage LoadPngResource(int id) {

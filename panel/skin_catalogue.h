@@ -13,8 +13,8 @@ typedef FIBITMAP* SkinImage;
 struct SkinCatalogue {
     static constexpr int kSlotCount = 73;
     static constexpr int kBackgroundSlot = 0;
-    static int KnobSlot(int state) { return 1 + state; }
-    static int ButtonSlot(int item, int state) { return 5 + 4 * (item - 2) + state; }
+    static constexpr int KnobSlot(int state) { return 1 + state; }
+    static constexpr int ButtonSlot(int item, int state) { return 5 + 4 * (item - 2) + state; }
 
     SkinImage slots[kSlotCount] = {};
 

@@ -40,9 +40,10 @@ wineserver="${WINESERVER:-/usr/lib/wine/wineserver}"
 qemu="${QEMU_I386:-qemu-i386}"
 wine32_dlls="${WINE32_DLLS:-/usr/lib/i386-linux-gnu/wine/i386-windows}"
 tolerance="${WINE_RUN_TOLERANCE:-3}"
-# Emulated, the 32-bit start takes 1 to 4 minutes of wall time on a busy
-# machine; every wait on the 32-bit program is generous.
-slow="${WINE32_START_LIMIT:-900}"
+# Emulated, the 32-bit start takes about a minute of CPU: a minute or two of
+# wall time on two idle cores, but up to a quarter of an hour when a dozen
+# compilers share them. Every wait on the 32-bit program is generous.
+slow="${WINE32_START_LIMIT:-1200}"
 panel_crop="776x408+124+96"
 display_service_class='{7160A13D-73DA-4CEA-95B9-37356478588A}'
 
@@ -215,7 +216,7 @@ windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # ---- the power manager (64-bit) ----------------------------------------------------
 
 mkdir -p "$tmp/power"
-(cd "$tmp/power" && timeout 1800 "$wine64" "$x64_dir/quellpad-power.exe" --log power.log >>"$tmp/power.log" 2>&1) &
+(cd "$tmp/power" && timeout 2400 "$wine64" "$x64_dir/quellpad-power.exe" --log power.log >>"$tmp/power.log" 2>&1) &
 background_pids+=($!)
 power_exists() { xdotool search --name '^OhmBerry$' >/dev/null 2>&1; }
 if wait_until 60 power_exists; then
@@ -227,7 +228,7 @@ fi
 # ---- the 32-bit program ----------------------------------------------------------
 
 note "starting the 32-bit quellpad.exe under qemu (a minute or more)"
-(cd "$tmp" && WINEDEBUG="${WINE32_DEBUG:--all}" timeout 1800 "$tmp/wine32" "$i686_dir/quellpad.exe" >>"$tmp/quellpad.log" 2>&1
+(cd "$tmp" && WINEDEBUG="${WINE32_DEBUG:--all}" timeout 2400 "$tmp/wine32" "$i686_dir/quellpad.exe" >>"$tmp/quellpad.log" 2>&1
  echo $? >"$tmp/quellpad.status") &
 background_pids+=($!)
 if wait_until "$slow" panel_exists; then

@@ -4,8 +4,13 @@
 #include "platform/win32.h"
 
 #define UM_PANEL_QUIT (WM_USER + 0x90)     // 0x0490: wParam kQuitCode, lParam 0
-#define UM_PANEL_CONTROL (WM_USER + 0x9A)  // 0x049A: wParam 0 toggle, 1 brightness, 2 colour mode
+#define UM_PANEL_CONTROL (WM_USER + 0x9A)  // 0x049A: wParam one of the codes below, lParam 0
 #define UM_VOLUME_CHANGED (WM_USER + 0xA0) // the audio system reported a volume change
+
+// wParam of UM_PANEL_CONTROL; any other value is ignored.
+constexpr WPARAM kControlToggle = 0;             // show the panel, or hide it
+constexpr WPARAM kControlBrightnessChanged = 1;  // the hot-key service set the brightness: redraw its slider
+constexpr WPARAM kControlColorModeChanged = 2;   // the colour engine's mode changed elsewhere: reread it
 
 // Agreed with the hot-key service; any other value does not quit.
 constexpr WPARAM kQuitCode = 0x5157;

@@ -115,7 +115,9 @@ LRESULT CQuellpadDlg::OnPanelQuit(WPARAM wParam, LPARAM lParam) {
 
 int CQuellpadDlg::LoadSkinAndLayout() {
     FillSkinCatalogue(skinCatalogue, vistaMode);
-    return LayoutItems(*this, skinCatalogue, vistaMode, ColorEngineRunning() ? 1 : 0);
+    int colourEngineFound = ColorEngineRunning() ? 1 : 0;
+    LayoutItems(*this, skinCatalogue, vistaMode, colourEngineFound);
+    return colourEngineFound;
 }
 
 void CQuellpadDlg::RequestFullRepaint() { InvalidateRect(m_hWnd, nullptr, FALSE); }

@@ -67,11 +67,20 @@ public:
 
     // Keyboard and deferred commit
     void HandleNavigationKey(UINT key);
+    // One step of a row, exactly as Left (direction -1) or Right (+1) steps
+    // the focused row: a slider moves at once, a button row moves its
+    // candidate. The deferred commit applies the candidate of the focused
+    // row, so a button row is stepped once it has the focus.
+    void StepRow(uint32_t row, int direction);
     UINT BeginCandidate(UINT current);
     void ProposeChoice(UINT candidate, UINT itemOffset, UINT current);
     void CommitPendingChoice();
     void ApplyHighlightedChoice();
     void OnCommitTimer();
+    // The choice a button of `row` stands for becomes the row's setting and
+    // reaches its back-end, unless it already is the setting. An item that is
+    // not one of the row's buttons applies nothing.
+    void ApplyChoice(uint32_t row, int item);
 
 private:
     static const MessageMap messageMap;

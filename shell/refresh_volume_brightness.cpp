@@ -1,11 +1,12 @@
 // The start-up probes of the two slider rows, and their teardown. Whether
 // they are available is decided here once for the whole run.
 #include "backends/hotkey_acpi_device.h"
+#include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 
 void CQuellpadDlg::ProbeVolumeAtStartup() {
     int32_t available = volume.IsAvailable() ? 1 : 0;
-    itemEnabled[VolumeKnob] = available;
+    SetRowItemsEnabled(*this, RowVolume, available);
     rowAvailable[RowVolume] = available;
     if (!available) return;
     volume.SetChangeCallback(&CQuellpadDlg::OnVolumeChanged, 0);
@@ -15,7 +16,7 @@ void CQuellpadDlg::ProbeVolumeAtStartup() {
 
 void CQuellpadDlg::ProbeBrightnessAtStartup() {
     int32_t opened = hotkeyAcpiDevice.Open() ? 1 : 0;
-    itemEnabled[BrightnessKnob] = opened;
+    SetRowItemsEnabled(*this, RowBrightness, opened);
     rowAvailable[RowBrightness] = opened;
 }
 

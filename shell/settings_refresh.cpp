@@ -4,6 +4,7 @@
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
 #include "input/navigation.h"
+#include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 
@@ -24,7 +25,7 @@ void CQuellpadDlg::StartupRefresh() {
 // availability were decided at start-up.
 void CQuellpadDlg::ShowTimeRefresh() {
     int present = ColorEngineRunning() ? 1 : 0;
-    for (int item = ColorNormal; item <= ColorMyProfile; ++item) itemEnabled[item] = present;
+    SetRowItemsEnabled(*this, RowColorMode, present);
     if (!present && focusRow == RowColorMode) focusRow = RowBrightness;
     rowAvailable[RowColorMode] = present;
     ReadColorMode(*this);

@@ -1,6 +1,7 @@
 // Showing and hiding the panel: the rule that keeps it hidden until the
 // first toggle, and the mouse hook that sees the end of a caption drag.
 #include "backends/color_engine_link.h"
+#include "shell/panel_messages.h"
 #include "shell/quellpad_app.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -112,7 +113,7 @@ void CQuellpadDlg::OnNcLButtonUp(UINT, POINT) {
 
 LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
     switch (wParam) {
-    case 0:  // toggle
+    case kControlToggle:
         keepHidden = 0;
         if (!panelShown) {
             panelShown = 1;
@@ -129,10 +130,10 @@ LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
             HidePanel();
         }
         break;
-    case 1:  // the hot-key service changed the brightness
+    case kControlBrightnessChanged:
         RedrawBrightnessSlider();
         break;
-    case 2:  // the colour engine's mode changed elsewhere
+    case kControlColorModeChanged:
         ReadColorMode(*this);
         RequestFullRepaint();
         break;

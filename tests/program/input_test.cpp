@@ -299,6 +299,27 @@ TEST_F(Input, VistaNeverWorksTheHiddenColourRow) {
     EXPECT_EQ(ColorCommands(), 0u);
 }
 
+// StepRow is what Left and Right do to a row, for whatever steps a row
+// without a key.
+TEST_F(Input, StepRowStepsARowAsLeftAndRightDo) {
+    XpWorld();
+    StartShown();
+    ASSERT_EQ(Panel().focusRow, static_cast<uint32_t>(RowBrightness));
+    for (int direction : {+1, +1, -1}) Panel().StepRow(RowBrightness, direction);
+    EXPECT_EQ(WrittenLevels(), (std::vector<uint32_t>{10, 11, 10}));
+    Panel().StepRow(RowVolume, +1);  // 30000 of 0..65535 is step 6: on to step 7
+    EXPECT_EQ(Panel().volumeValue, 7u * 4369);
+    EXPECT_EQ(Panel().focusRow, static_cast<uint32_t>(RowBrightness));  // the focus stays
+
+    Panel().focusRow = RowPowerMode;
+    Panel().StepRow(RowPowerMode, -1);  // mode 3 on mains: the candidate 2, committed 2 s later
+    EXPECT_EQ(Panel().activeItem, Power2);
+    EXPECT_EQ(Panel().commitPending, 1);
+    process.Advance(2000);
+    ASSERT_EQ(PowerCommands(), 1u);
+    EXPECT_EQ(Panel().powerMode, 2u);
+}
+
 TEST_F(Input, ColourModeFromOutsideThePresetsStepsInside) {
     XpWorld();
     sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 9);

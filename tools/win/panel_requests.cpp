@@ -10,9 +10,9 @@ struct NamedRequest {
     PanelRequest request;
 };
 const NamedRequest kRequests[] = {
-    {"toggle", {UM_PANEL_CONTROL, 0, 0}},      // show or hide the panel
-    {"brightness", {UM_PANEL_CONTROL, 1, 0}},  // redraw the brightness row
-    {"color", {UM_PANEL_CONTROL, 2, 0}},       // reread the colour mode
+    {"toggle", {UM_PANEL_CONTROL, kControlToggle, 0}},
+    {"brightness", {UM_PANEL_CONTROL, kControlBrightnessChanged, 0}},
+    {"color", {UM_PANEL_CONTROL, kControlColorModeChanged, 0}},
     {"quit", {UM_PANEL_QUIT, kQuitCode, 0}},
 };
 }  // namespace

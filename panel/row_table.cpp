@@ -1,0 +1,159 @@
+#include "panel/row_table.h"
+
+#include "backends/color_engine_link.h"
+#include "backends/power_manager_link.h"
+#include "backends/resolution.h"
+#include "panel/layout.h"
+#include "panel/skin_catalogue.h"
+
+namespace {
+
+// The items of each button row are one per choice the back-end knows.
+static_assert(ColorMyProfile - ColorNormal + 1 == static_cast<int>(kColorPresetCount), "one colour button per preset");
+static_assert(Res1024x600 - Res800x480 + 1 == kResolutionModeCount, "one resolution button per mode");
+static_assert(Power8 - Power1 + 1 == kXpPowerModeCount, "one power button per XP mode");
+
+const ItemPlace kColorPlaces[kColorPresetCount] = {{198, 248}, {292, 248}, {386, 248}, {480, 248}, {574, 248}, {668, 248}};
+// Not evenly spaced: gaps of 1 and 3 pixels.
+const ItemPlace kResolutionPlaces[kResolutionModeCount] = {{198, 168}, {385, 168}, {574, 168}};
+const ItemPlace kXpPowerPlaces[kXpPowerModeCount] = {{198, 329}, {339, 329}, {480, 329}, {621, 329},
+                                     {198, 367}, {339, 367}, {480, 367}, {621, 367}};
+// Two rows of two large buttons in the lower band; the colour row is not
+// shown there.
+const ItemPlace kVistaPowerPlaces[kVistaPowerModeCount] = {{198, 251}, {481, 251}, {198, 327}, {481, 327}};
+
+const ItemLooks kColorLooks[kColorPresetCount] = {
+    {{148, 147, 146, 145}}, {{140, 139, 137, 136}},  // Gamma: there is no 138
+    {{160, 159, 158, 157}}, {{156, 155, 154, 153}}, {{152, 151, 150, 149}}, {{144, 143, 142, 141}},
+};
+const ItemLooks kResolutionLooks[kResolutionModeCount] = {{{164, 163, 162, 161}}, {{168, 167, 166, 165}}, {{172, 171, 170, 169}}};
+const ItemLooks kXpPowerLooks[kXpPowerModeCount] = {
+    {{176, 175, 174, 173}}, {{180, 179, 178, 177}}, {{184, 183, 182, 181}}, {{188, 187, 186, 185}},
+    {{192, 191, 190, 189}}, {{196, 195, 194, 193}}, {{200, 199, 198, 197}}, {{204, 203, 202, 201}},
+};
+const ItemLooks kVistaPowerLooks[kVistaPowerModeCount] = {
+    {{209, 208, 207, 206}}, {{213, 212, 211, 210}}, {{217, 216, 215, 214}}, {{221, 220, 219, 218}},
+};
+
+void ReadColorChoice(PanelState& state) { ReadColorMode(state); }
+void ApplyColorChoice(PanelState& state) { SendColorMode(state); }
+void ApplyResolutionChoice(PanelState& state) { ApplyResolution(state); }
+void ReadPowerChoice(PanelState& state) { ReadPowerMode(state); }
+
+}  // namespace
+
+const RowDefinition kRowTable[kRowCount] = {
+    {
+        RowBrightness, RowKind::Slider,
+        /* items */ BrightnessKnob, 1, 1,
+        /* setting, shown */ &PanelState::brightnessLevel, nullptr,
+        /* looks */ nullptr, nullptr,
+        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
+        /* places, knob top */ nullptr, nullptr, BrightnessKnobTop,
+        /* gated, skips disabled, key reads choice */ true, false, false,
+        /* read, step, apply */ nullptr, &StepBrightnessRow, nullptr,
+    },
+    {
+        RowVolume, RowKind::Slider,
+        /* items */ VolumeKnob, 1, 1,
+        /* setting, shown */ &PanelState::volumeValue, nullptr,
+        /* looks */ nullptr, nullptr,
+        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
+        /* places, knob top */ nullptr, nullptr, VolumeKnobTop,
+        /* gated, skips disabled, key reads choice */ true, false, false,
+        /* read, step, apply */ nullptr, &StepVolumeRow, nullptr,
+    },
+    {
+        // The engine's presets are all offered: no button is skipped.
+        RowColorMode, RowKind::Buttons,
+        /* items */ ColorNormal, kColorPresetCount, kColorPresetCount,
+        /* setting, shown */ &PanelState::colorMode, &PanelState::colorRowShown,
+        /* looks */ kColorLooks, kColorLooks,
+        /* size */ SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight,
+        /* places, knob top */ kColorPlaces, kColorPlaces, 0,
+        /* gated, skips disabled, key reads choice */ true, false, true,
+        /* read, step, apply */ &ReadColorChoice, &StepButtonRow, &ApplyColorChoice,
+    },
+    {
+        RowResolution, RowKind::Buttons,
+        /* items */ Res800x480, kResolutionModeCount, kResolutionModeCount,
+        /* setting, shown */ &PanelState::resolutionMode, &PanelState::resolutionRowShown,
+        /* looks */ kResolutionLooks, kResolutionLooks,
+        /* size */ SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth, &resolutionButtonHeight,
+        /* places, knob top */ kResolutionPlaces, kResolutionPlaces, 0,
+        /* gated, skips disabled, key reads choice */ false, true, false,
+        /* read, step, apply */ &ReadCurrentResolution, &StepButtonRow, &ApplyResolutionChoice,
+    },
+    {
+        RowPowerMode, RowKind::Buttons,
+        /* items */ Power1, kXpPowerModeCount, kVistaPowerModeCount,
+        /* setting, shown */ &PanelState::powerMode, &PanelState::powerRowShown,
+        /* looks */ kXpPowerLooks, kVistaPowerLooks,
+        /* size */ SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight,
+        /* places, knob top */ kXpPowerPlaces, kVistaPowerPlaces, 0,
+        /* gated, skips disabled, key reads choice */ false, true, false,
+        /* read, step, apply */ &ReadPowerChoice, &StepButtonRow, &SendPowerMode,
+    },
+};
+
+
+namespace {
+
+// Where each PanelRow stands in the table, and the row of each item, worked
+// out once from the table.
+struct RowIndex {
+    int tablePosition[kRowCount];
+    int rowOfItem[kItemCount];
+    RowIndex() {
+        for (int& position : tablePosition) position = -1;
+        for (int& row : rowOfItem) row = -1;
+        for (int position = 0; position < kRowCount; ++position) {
+            const RowDefinition& row = kRowTable[position];
+            tablePosition[row.row] = position;
+            for (int k = 0; k < row.itemCount; ++k) rowOfItem[row.firstItem + k] = row.row;
+        }
+    }
+};
+
+const RowIndex& Index() {
+    static const RowIndex index;
+    return index;
+}
+
+}  // namespace
+
+const RowDefinition* RowAt(uint32_t row) {
+    if (row >= static_cast<uint32_t>(kRowCount)) return nullptr;
+    int position = Index().tablePosition[row];
+    return position < 0 ? nullptr : &kRowTable[position];
+}
+
+int RowOfItem(int item) {
+    if (item < 0 || item >= kItemCount) return -1;
+    return Index().rowOfItem[item];
+}
+
+int UsedItemCount(const RowDefinition& row, int vistaMode) { return vistaMode ? row.vistaItemCount : row.itemCount; }
+
+bool RowShown(const PanelState& state, uint32_t row) {
+    const RowDefinition* definition = RowAt(row);
+    if (!definition) return true;
+    return !definition->shown || state.*definition->shown != 0;
+}
+
+bool RowItemsEnabled(const PanelState& state, const RowDefinition& row) { return state.itemEnabled[row.firstItem] != 0; }
+
+void SetRowItemsEnabled(PanelState& state, PanelRow row, int32_t enabled) {
+    const RowDefinition* definition = RowAt(row);
+    if (!definition) return;
+    for (int k = 0; k < definition->itemCount; ++k) state.itemEnabled[definition->firstItem + k] = enabled;
+}
+
+uint32_t ChoiceOfItem(const RowDefinition& row, int item) {
+    if (item < row.firstItem || item >= row.firstItem + row.itemCount) return 0;
+    return static_cast<uint32_t>(item - ItemOffset(row));
+}
+
+int ItemOfChoice(const RowDefinition& row, uint32_t choice) { return static_cast<int>(choice) + ItemOffset(row); }
+
+int ItemOffset(const RowDefinition& row) { return row.firstItem - 1; }

@@ -1,0 +1,105 @@
+// The panel's rows, each described once: its items, its setting, its flags,
+// its skin group, where its items lie, and how its choice is read, stepped
+// and applied. Layout, hit test, looks, painting, keyboard, pointer and the
+// deferred commit all work row by row from this table; nothing else knows
+// which item numbers belong to which row.
+#pragma once
+#include <cstdint>
+
+#include "panel/panel_state.h"
+
+class CQuellpadDlg;
+
+enum class RowKind {
+    Slider,   // one knob; changes reach the back-end at once
+    Buttons,  // one button per choice; a choice is applied on release or by the deferred commit
+};
+
+// The left and top edge of an item, client pixels.
+struct ItemPlace {
+    int32_t x;
+    int32_t y;
+};
+
+// The skin resources of one button: its Normal, Focused, Highlighted and
+// Disabled images.
+struct ItemLooks {
+    int resourceId[4];
+};
+
+struct RowDefinition {
+    PanelRow row;
+    RowKind kind;
+    // Items firstItem .. firstItem + itemCount - 1; on Vista only the first
+    // vistaItemCount of them are used (drawn, found, chosen).
+    int firstItem;
+    int itemCount;
+    int vistaItemCount;
+    // The setting the row shows: the level or raw value of a slider, the
+    // 1-based choice of a button row (button i stands for choice
+    // i - firstItem + 1).
+    uint32_t PanelState::*setting;
+    // The row-shown flag; null for a row that is always drawn.
+    int32_t PanelState::*shown;
+
+    // The skin group: the resources of each used item's looks on XP and on
+    // Vista (null for the knobs, which share the knob's slots), the slot
+    // whose Normal image gives the items' size, and the layout values that
+    // keep that size.
+    const ItemLooks* xpLooks;
+    const ItemLooks* vistaLooks;
+    int sizeSlot;
+    int* groupWidth;
+    int* groupHeight;
+    // Where the items lie on XP and on Vista, one place per used item; null
+    // for a knob, which painting places from its setting at the top below.
+    const ItemPlace* xpPlaces;
+    const ItemPlace* vistaPlaces;
+    int32_t knobTop;
+
+    // Left/Right, and the commit, need the row's items enabled (they are
+    // enabled and disabled together). Rows without the gate step whatever
+    // their items say.
+    bool gated;
+    // The keyboard's candidate passes over disabled buttons.
+    bool skipsDisabled;
+    // A key press first reads the current choice back from the back-end.
+    bool keyReadsChoice;
+
+    // Reads the row's current choice from its back-end into `setting`; null
+    // for the sliders, which painting reads every time.
+    void (*readChoice)(PanelState& state);
+    // One step of the row, as Left (direction -1) or Right (+1) gives it.
+    void (*step)(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
+    // Hands `setting` to the back-end; null for the sliders, whose steps and
+    // drags write the back-end themselves.
+    void (*apply)(PanelState& state);
+};
+
+// The rows in item order: the order in which they are painted and hit-tested.
+extern const RowDefinition kRowTable[kRowCount];
+
+// The definition of PanelRow `row`, or null for a number that is no row.
+const RowDefinition* RowAt(uint32_t row);
+// The row an item belongs to, or -1.
+int RowOfItem(int item);
+
+// The items the row uses on this system.
+int UsedItemCount(const RowDefinition& row, int vistaMode);
+// The row is drawn and hit-tested.
+bool RowShown(const PanelState& state, uint32_t row);
+// The row's items are enabled (the gate of Left/Right and of the commit).
+bool RowItemsEnabled(const PanelState& state, const RowDefinition& row);
+// Enables or disables every item of the row.
+void SetRowItemsEnabled(PanelState& state, PanelRow row, int32_t enabled);
+
+// The choice a button stands for, or 0 when the item is not one of the row's.
+uint32_t ChoiceOfItem(const RowDefinition& row, int item);
+// The button of a choice, and the offset between the two (item = choice + offset).
+int ItemOfChoice(const RowDefinition& row, uint32_t choice);
+int ItemOffset(const RowDefinition& row);
+
+// How each kind of row takes a step (input/keyboard.cpp).
+void StepBrightnessRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
+void StepVolumeRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
+void StepButtonRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
