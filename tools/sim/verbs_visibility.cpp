@@ -33,8 +33,8 @@ std::vector<HWND> ProgramTopLevelWindows() {
 std::string RunToggle(ScenarioRun& run, const ScenarioLine&) {
     std::string error = run.RequireRunning();
     if (!error.empty()) return error;
-    sim::Trace("send.toggle", "msg=" + sim::Hex(UM_PANEL_CONTROL, 4) + " wParam=0");
-    run.process.Post(UM_PANEL_CONTROL, 0, 0);
+    sim::Trace("send.toggle", "msg=" + sim::Hex(UM_PANEL_CONTROL, 4) + " wParam=" + std::to_string(kControlToggle));
+    run.process.Post(UM_PANEL_CONTROL, kControlToggle, 0);
     return "";
 }
 

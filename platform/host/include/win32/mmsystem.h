@@ -171,13 +171,6 @@ struct MIXERCONTROLDETAILS {
 };
 typedef MIXERCONTROLDETAILS* LPMIXERCONTROLDETAILS;
 
-struct MIXERCONTROLDETAILS_UNSIGNED {
-    DWORD dwValue;
-};
-struct MIXERCONTROLDETAILS_BOOLEAN {
-    LONG fValue;
-};
-
 #pragma pack(pop)
 
 UINT mixerGetNumDevs();

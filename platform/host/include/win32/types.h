@@ -116,8 +116,6 @@ typedef HKEY* PHKEY;
 
 struct POINT { LONG x; LONG y; };
 typedef POINT* LPPOINT;
-struct POINTS { SHORT x; SHORT y; };
-struct SIZE { LONG cx; LONG cy; };
 struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
@@ -145,7 +143,6 @@ inline BOOL IsEqualGUID(const GUID& a, const GUID& b) { return a == b; }
 
 #pragma pack(push, 1)
 struct RGBQUAD { BYTE rgbBlue; BYTE rgbGreen; BYTE rgbRed; BYTE rgbReserved; };
-struct RGBTRIPLE { BYTE rgbtBlue; BYTE rgbtGreen; BYTE rgbtRed; };
 #pragma pack(pop)
 struct BITMAPINFOHEADER {
     DWORD biSize;
