@@ -382,24 +382,25 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ object, LPMIXERCONTROLDETAILS details,
     const uint32_t* in = given ? static_cast<const uint32_t*>(details->paDetails) : nullptr;
     if (result == MMSYSERR_NOERROR && (flags & MIXER_SETCONTROLDETAILSF_QUERYMASK) != MIXER_SETCONTROLDETAILSF_VALUE)
         result = MMSYSERR_INVALFLAG;
+    const char* refused = "";
     if (result == MMSYSERR_NOERROR && IsSingleSelect(control->type) && control->items > 0) {
         // Exactly one item selected in each channel given, or the set is refused.
         for (size_t channel = 0; channel < details->cChannels && result == MMSYSERR_NOERROR; ++channel) {
             size_t selected = 0;
             for (size_t item = 0; item < control->items; ++item)
                 if (in[channel * control->items + item]) ++selected;
-            if (selected != 1) result = MMSYSERR_INVALPARAM;
+            if (selected != 1) result = MMSYSERR_INVALPARAM, refused = " refused=selection";
         }
     }
     if (result == MMSYSERR_NOERROR && control->type == MIXERCONTROL_CONTROLTYPE_VOLUME)
         for (size_t i = 0; i < given; ++i)
-            if (in[i] < control->minimum || in[i] > control->maximum) result = MMSYSERR_INVALPARAM;
+            if (in[i] < control->minimum || in[i] > control->maximum) result = MMSYSERR_INVALPARAM, refused = " refused=range";
     sim::Trace("mixer.set", "control=" + std::to_string(details ? details->dwControlID : 0) +
                                 " channels=" + std::to_string(details ? details->cChannels : 0) +
                                 " items=" + std::to_string(details ? details->cMultipleItems : 0) +
                                 // Values out of the control's range are shown with the refusal.
                                 " values=" + ValuesText(in, given) +
-                                " result=" + std::to_string(result));
+                                " result=" + std::to_string(result) + refused);
     if (result != MMSYSERR_NOERROR) return result;
     size_t perChannel = std::max<size_t>(control->items, 1);
     if (details->cChannels == 1) {

@@ -432,8 +432,9 @@ void CheckAfterEvent(const std::string& line, Seen& seen) {
             if (type != "4" || (data != "01000000" && data != "02000000" && data != "03000000"))
                 Fail("registry", entry.details + " after '" + line + "'");
         }
-        // A refusal that lists values is one of range (a bad record lists none).
-        if (entry.event == "mixer.set" && Field(entry.details, "result") == "11" && !Field(entry.details, "values").empty())
+        // A volume outside the control's range; a single-select list set with
+        // more than one item chosen is refused too, but is no volume.
+        if (entry.event == "mixer.set" && Field(entry.details, "refused") == "range")
             Fail("volume", "out-of-range mixer value: " + entry.details + " after '" + line + "'");
     }
     if (!theDialog) return;
