@@ -26,56 +26,26 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/wine-lib.sh"
 exe_dir="$(cd "${1:-$root/build-win-x86_64}" && pwd)" || exit 1
 rounds="${2:-5}"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-wineserver="${WINESERVER:-/usr/lib/wine/wineserver}"
+log_as bench-wine
 
-for need in "$wine" "$wineserver"; do
-    [ -x "$need" ] || { echo "bench-wine: no $need (Debian package wine64)" >&2; exit 77; }
-done
-command -v Xvfb >/dev/null || { echo "bench-wine: no Xvfb" >&2; exit 77; }
-for program in quellpad.exe quellpadctl.exe wine-test/wine-probe.exe; do
-    [ -f "$exe_dir/$program" ] || { echo "bench-wine: no $exe_dir/$program (make win-x86_64)" >&2; exit 77; }
-done
+need_wine
+need_tools Xvfb
+need_files "$exe_dir" quellpad.exe quellpadctl.exe wine-test/wine-probe.exe
+stop_if_missing
 
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/quellpad-bench-wine.XXXXXX")"
-xvfb_pid=""
-cleanup() {
-    trap - EXIT INT TERM HUP
-    WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -k >/dev/null 2>&1
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+make_tmp quellpad-bench-wine
+start_xvfb
+make_prefix winemenubuilder.exe=d
 
-wait_until() {  # SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x600x24 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-wait_until 20 test -s "$tmp/display" || { echo "bench-wine: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export XDG_CONFIG_HOME="$tmp/config"
-mkdir -p "$XDG_CONFIG_HOME/alsa"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
-
-w() { timeout 120 "$wine" "$@" 2>>"$tmp/wine.log" | tr -d '\r'; }
+w() { WINE_TIMEOUT=120 run_wine "$@" | tr -d '\r'; }
 # Through a file: a program the probe starts keeps its output open while it runs.
 probe() {
-    timeout 120 "$wine" "$exe_dir/wine-test/wine-probe.exe" "$@" >"$tmp/probe.out" 2>>"$tmp/wine.log"
+    WINE_TIMEOUT=120 run_wine "$exe_dir/wine-test/wine-probe.exe" "$@" >"$tmp/probe.out"
     tr -d '\r' <"$tmp/probe.out"
 }
-w reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 
 # The Linux process of a program of this prefix, by its file name.
 unix_pid() {
@@ -141,7 +111,7 @@ fi
 for pair in "quellpad-power.exe ohmberry-stub.exe" "quellpad-color.exe tintaro-stub.exe"; do
     for program in $pair; do
         if [ -f "$exe_dir/$program" ]; then
-            (cd "$tmp" && timeout 900 "$wine" "$exe_dir/$program" >/dev/null 2>&1) &
+            background_limit=900 start_background "$tmp/${program%.exe}.status" "$exe_dir/$program"
             companions+=("${program%.exe}")
             break
         fi

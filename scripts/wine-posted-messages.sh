@@ -15,89 +15,24 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/wine-lib.sh"
 exe_dir="$(cd "${1:-$root/build-win-x86_64}" 2>/dev/null && pwd)" || exe_dir="${1:-$root/build-win-x86_64}"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-wineserver="${WINESERVER:-/usr/lib/wine/wineserver}"
+log_as wine-posted
 
-started=$SECONDS
-note() { printf 'wine-posted [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
-failures=0
-pass() { note "ok    $*"; }
-fail() { note "FAIL  $*"; failures=$((failures + 1)); }
+need_wine
+need_tools Xvfb xdotool xwininfo
+need_files "$exe_dir" quellpad.exe quellpadctl.exe quellpad-post.exe
+stop_if_missing
 
-missing=()
-[ -x "$wine" ] || missing+=("$wine")
-[ -x "$wineserver" ] || missing+=("$wineserver")
-for tool in Xvfb xdotool xwininfo; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
-for program in quellpad.exe quellpadctl.exe quellpad-post.exe; do
-    [ -f "$exe_dir/$program" ] || missing+=("$exe_dir/$program (make win-x86_64)")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    note "cannot run here, missing: ${missing[*]}"
-    exit 77
-fi
-
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/quellpad-posted.XXXXXX")"
-xvfb_pid=""
-background_pids=()
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    if [ -d "$tmp/prefix" ]; then
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -k >/dev/null 2>&1
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -w >/dev/null 2>&1
-    fi
-    local pid
-    for pid in "${background_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    [ "$status" -ne 0 ] && cat "$tmp"/*.log 2>/dev/null | tail -n 40
-    rm -rf "$tmp"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-wait_until() {  # SECONDS COMMAND...: polls every 0.1 s
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
-run_wine() { timeout "${WINE_TIMEOUT:-60}" "$wine" "$@" 2>>"$tmp/wine.log"; }
-
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x600x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-wait_until 20 test -s "$tmp/display" || { fail "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-
-export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export XDG_CONFIG_HOME="$tmp/config"
-mkdir -p "$XDG_CONFIG_HOME/alsa"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$XDG_CONFIG_HOME/alsa/asoundrc"
-if ! WINE_TIMEOUT=180 run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null; then
-    fail "could not make the Wine prefix"
-    exit 1
-fi
+make_tmp quellpad-posted
+show_logs_on_failure=1
+start_xvfb -noreset
+make_prefix
 note "Wine prefix made"
 
-panel_window() { xdotool search --name '^Quellpad$' 2>/dev/null | head -n 1; }
-panel_exists() { [ -n "$(panel_window)" ]; }
-panel_gone() { [ -z "$(panel_window)" ]; }
-map_state() { xwininfo -id "$(panel_window)" 2>/dev/null | sed -n 's/.*Map State: //p'; }
-shown() { [ "$(map_state)" = IsViewable ]; }
-hidden() { [ "$(map_state)" = IsUnMapped ]; }
-ended() { [ -s "$1" ]; }
-ctl() { run_wine "$exe_dir/quellpadctl.exe" "$@" >/dev/null; }
 post() { run_wine "$exe_dir/quellpad-post.exe" "$@" | tr -d '\r'; }
-
-start_program() {  # STATUS_FILE
-    (cd "$tmp" && timeout 300 "$wine" "$exe_dir/quellpad.exe" >>"$tmp/quellpad.log" 2>&1; echo $? >"$1") &
-    background_pids+=($!)
+start_program() {  # STATUS_FILE: started, and its panel there
+    background_log=quellpad.log start_background "$1" "$exe_dir/quellpad.exe"
     wait_until 60 panel_exists
 }
 
@@ -146,5 +81,4 @@ for message in "0x0010 0 0 WM_CLOSE" "0x0111 2 0 IDCANCEL"; do
     fi
 done
 
-note "done: $failures failed"
-[ $failures -eq 0 ]
+finish

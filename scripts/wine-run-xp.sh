@@ -25,92 +25,25 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/wine-lib.sh"
 exe_dir="$(cd "${1:-$root/build-win-x86_64}" 2>/dev/null && pwd)" || exe_dir="${1:-$root/build-win-x86_64}"
-out="${2:-$exe_dir/wine-run-xp}"
 golden_dir="$root/tests/golden"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-wineserver="${WINESERVER:-/usr/lib/wine/wineserver}"
 dummy_driver="${XORG_DUMMY_DRIVER:-/usr/lib/xorg/modules/drivers/dummy_drv.so}"
-# Per channel, out of 255: room for the rounding of the platform's blend.
-tolerance="${WINE_RUN_TOLERANCE:-3}"
-# The panel, 776 x 408, centred on the 1024 x 600 screen.
-panel_left=124
-panel_top=96
-panel_crop="776x408+$panel_left+$panel_top"
-
-started=$SECONDS
-note() { printf 'wine-run-xp [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
-failures=0
-pass() { note "ok    $*"; }
-fail() { note "FAIL  $*"; failures=$((failures + 1)); }
+log_as wine-run-xp
 
 # ---- can this machine run it? ----------------------------------------------
 
-missing=()
 [ "$(id -u)" -eq 0 ] || missing+=("root (Xorg with the dummy driver is started as root)")
-[ -x "$wine" ] || missing+=("$wine (Debian package wine64)")
-[ -x "$wineserver" ] || missing+=("$wineserver (wine64)")
+need_wine
 command -v Xorg >/dev/null 2>&1 || missing+=("Xorg (xserver-xorg-core)")
 [ -f "$dummy_driver" ] || missing+=("$dummy_driver (xserver-xorg-video-dummy)")
-for tool in xrandr xdotool xwininfo xprop import compare cc; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-for program in quellpad.exe quellpadctl.exe quellpad-color.exe quellpad-power.exe quellpad-display-service.dll \
-               post-message.exe wine-test/powrprof.dll; do
-    [ -f "$exe_dir/$program" ] || missing+=("$exe_dir/$program (make win-x86_64)")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    note "cannot run here, missing: ${missing[*]}"
-    exit 77
-fi
+need_tools xrandr xdotool xwininfo xprop import compare cc
+need_files "$exe_dir" quellpad.exe quellpadctl.exe quellpad-color.exe quellpad-power.exe quellpad-display-service.dll \
+    post-message.exe wine-test/powrprof.dll
+stop_if_missing
 
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-rm -f "$out"/*.png "$out"/*.log
-
-# ---- clean-up, whatever happens ----------------------------------------------
-
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/quellpad-wine-xp.XXXXXX")"
-xorg_pid=""
-background_pids=()
-
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    if [ -d "$tmp/prefix" ]; then
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -k >/dev/null 2>&1
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -w >/dev/null 2>&1
-    fi
-    local pid
-    for pid in "${background_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    if [ -n "$xorg_pid" ]; then
-        kill "$xorg_pid" 2>/dev/null
-        timeout 10 tail --pid="$xorg_pid" -f /dev/null 2>/dev/null
-    fi
-    if [ "$status" -ne 0 ]; then
-        cp "$tmp"/*.log "$out"/ 2>/dev/null
-        note "logs kept in $out"
-    fi
-    rm -rf "$tmp"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-# Polls COMMAND every 0.1 s until it succeeds; fails after SECONDS.
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
-
-run_wine() { timeout "${WINE_TIMEOUT:-60}" "$wine" "$@" 2>>"$tmp/wine.log"; }
+make_tmp quellpad-wine-xp
+keep_logs_in "${2:-$exe_dir/wine-run-xp}"
 
 # ---- the X server ------------------------------------------------------------------
 
@@ -120,19 +53,10 @@ if ! cc -O -o "$tmp/vidmode-ramp" "$root/scripts/wine-xp/vidmode_ramp.c" -l:libX
     exit 77
 fi
 
-# -noreset keeps the server's state when the last client leaves; the server
-# picks a free display number and writes it to fd 3.
-Xorg -noreset -nolisten tcp -config "$root/scripts/wine-xp/xorg-dummy.conf" -logfile "$tmp/xorg.log" \
-    -displayfd 3 3>"$tmp/display" >"$tmp/xorg-out.log" 2>&1 &
-xorg_pid=$!
-if ! wait_until 30 test -s "$tmp/display"; then
-    fail "Xorg with the dummy driver did not start (see xorg.log)"
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+# -noreset keeps the server's state when the last client leaves.
+start_x_server 30 "Xorg with the dummy driver (see xorg.log)" xorg-out.log \
+    Xorg -noreset -nolisten tcp -config "$root/scripts/wine-xp/xorg-dummy.conf" -logfile "$tmp/xorg.log" -displayfd 3
 output="$(xrandr -q 2>/dev/null | awk '/ connected/ {print $1; exit}')"
-current_size() { xrandr -q 2>/dev/null | sed -n 's/.*current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'; }
-screen_is() { [ "$(current_size)" = "$1" ]; }
 if screen_is 1024x600; then
     note "Xorg (dummy driver) on $DISPLAY, output $output at $(current_size)"
 else
@@ -159,17 +83,8 @@ same_ramp() {
 
 # ---- the Wine prefix -------------------------------------------------------------
 
-export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all
-# No downloads of Wine's .NET and HTML engines while the prefix is made.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export XDG_CONFIG_HOME="$tmp/config"
-mkdir -p "$XDG_CONFIG_HOME/alsa"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
-
+prefix_environment
 reg_add() { run_wine reg add "$@" /f >/dev/null; }
-reg_value() {  # KEY NAME: the value's data as reg prints it
-    run_wine reg query "$1" /v "$2" | tr -d '\r' | awk -v name="$2" '$1 == name {print $3}'
-}
 # XP to the 64-bit program; unmanaged windows (a managed one makes every
 # hide wait ~2 s); the colour engine's last preset Gamma and the power
 # manager's step Presentation, as a notebook in use would have them.
@@ -187,34 +102,17 @@ if run_wine regsvr32 /s "$exe_dir/quellpad-display-service.dll"; then
 else
     fail "regsvr32 quellpad-display-service.dll failed"
 fi
-# Wine's PowrProf pretends; the test-only one keeps the schemes. Wine takes a
-# native powrprof.dll only when told to, and only from the system folder.
-cp "$exe_dir/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
-export WINEDLLOVERRIDES="mscoree,mshtml=;powrprof=n,b"
+use_test_powrprof "$exe_dir"
 
 # ---- the programs' windows ------------------------------------------------------
 
-window_count() { xdotool search --name "^$1\$" 2>/dev/null | grep -c .; }
 windows_are() { [ "$(window_count "$1")" -eq "$2" ]; }  # TITLE COUNT
-panel_window() { xdotool search --name '^Quellpad$' 2>/dev/null | head -n 1; }
-panel_exists() { [ "$(window_count Quellpad)" -ge 1 ]; }
-panel_gone() { [ "$(window_count Quellpad)" -eq 0 ]; }
-map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
-shown() { [ "$(map_state "$panel")" = IsViewable ]; }
-hidden() { [ "$(map_state "$panel")" = IsUnMapped ]; }
-opaque() { xprop -id "$panel" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q 'not found'; }
-panel_shot() { import -window root -crop "$panel_crop" +repage "$1" 2>>"$tmp/import.log"; }
-peak_difference() {  # largest difference of any channel of any pixel, 0..255
-    compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' |
-        awk '{printf "%d\n", $1 * 255 + 0.5}'
-}
 matches_golden() {  # SHOT NAME: the screenshot is the host's golden image NAME
     local peak
     peak="$(peak_difference "$1" "$golden_dir/$2.png")"
     [ -n "$peak" ] && [ "$peak" -le "$tolerance" ]
 }
 shows_golden() { panel_shot "$tmp/shot.png" && matches_golden "$tmp/shot.png" "$1"; }
-ctl() { run_wine "$exe_dir/quellpadctl.exe" "$@" >/dev/null; }
 color() { run_wine "$exe_dir/quellpad-color.exe" "$@" >>"$tmp/color-cli.log"; }
 post() { run_wine "$exe_dir/post-message.exe" "$@" >/dev/null; }
 # Clicks client point X Y of the panel; the pointer input applies a button
@@ -249,13 +147,6 @@ engine_logged() { grep -q "$1" "$engine_log" 2>/dev/null; }
 engine_ramp() { grep 'applied, read back' "$engine_log" | tail -n 1 | sed 's/.*read back //'; }
 x_holds() { same_ramp "$(x_ramp)" "$1"; }
 
-start_background() {  # STATUS_FILE EXE ARGS...: in $tmp, its exit status into the file
-    local status=$1
-    shift
-    (cd "$tmp" && timeout 300 "$wine" "$@" >>"$tmp/programs.log" 2>&1; echo $? >"$status") &
-    background_pids+=($!)
-}
-ended() { [ -s "$1" ]; }
 
 # ---- the colour engine ---------------------------------------------------------
 
@@ -484,5 +375,4 @@ else
     fail "quellpadctl quit: status '$(cat "$tmp/panel.status" 2>/dev/null)'"
 fi
 
-note "done: $failures failed"
-[ $failures -eq 0 ]
+finish

@@ -23,179 +23,42 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/wine-lib.sh"
 exe_dir="$(cd "${1:-$root/build-win-x86_64}" 2>/dev/null && pwd)" || exe_dir="${1:-$root/build-win-x86_64}"
-out="${2:-$exe_dir/wine-run}"
 golden="$root/tests/golden/vista_volume_and_power_manager.png"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-wineserver="${WINESERVER:-/usr/lib/wine/wineserver}"
-# Per channel, out of 255: room for the rounding of the platform's blend.
-tolerance="${WINE_RUN_TOLERANCE:-3}"
-# The panel, 776 x 408, centred on the 1024 x 600 screen.
-panel_crop="776x408+124+96"
-
-started=$SECONDS
-note() { printf 'wine-run [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
-failures=0
-pass() { note "ok    $*"; }
-fail() { note "FAIL  $*"; failures=$((failures + 1)); }
+log_as wine-run
 
 # ---- can this machine run it? ----------------------------------------------
 
-missing=()
-[ -x "$wine" ] || missing+=("$wine (Debian package wine64)")
-[ -x "$wineserver" ] || missing+=("$wineserver (wine64)")
-for tool in Xvfb xrandr xdotool xprop xwininfo import compare; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-for program in quellpad.exe quellpadctl.exe quellpad-power.exe quellpad-hotkey.exe quellpad-display-service.dll \
-               wine-test/powrprof.dll wine-test/companion-probe.exe; do
-    [ -f "$exe_dir/$program" ] || missing+=("$exe_dir/$program (make win-x86_64)")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    note "cannot run here, missing: ${missing[*]}"
-    exit 77
-fi
+need_wine
+need_tools Xvfb xrandr xdotool xprop xwininfo import compare
+need_files "$exe_dir" quellpad.exe quellpadctl.exe quellpad-power.exe quellpad-hotkey.exe quellpad-display-service.dll \
+    wine-test/powrprof.dll wine-test/companion-probe.exe
+stop_if_missing
 
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-rm -f "$out"/*.png "$out"/*.log
-
-# ---- clean-up, whatever happens ----------------------------------------------
-
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/quellpad-wine.XXXXXX")"
-xvfb_pid=""
+make_tmp quellpad-wine
+keep_logs_in "${2:-$exe_dir/wine-run}"
 spy_pid=""
-background_pids=()
+cleanup_steps+=('[ -n "$spy_pid" ] && kill "$spy_pid" 2>/dev/null')
 
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    [ -n "$spy_pid" ] && kill "$spy_pid" 2>/dev/null
-    if [ -d "$tmp/prefix" ]; then
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -k >/dev/null 2>&1
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -w >/dev/null 2>&1
-    fi
-    local pid
-    for pid in "${background_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    if [ "$status" -ne 0 ]; then
-        cp "$tmp"/*.log "$out"/ 2>/dev/null
-        note "logs kept in $out"
-    fi
-    rm -rf "$tmp"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+# ---- the X display and the Wine prefix ---------------------------------------------
 
-# Polls COMMAND every 0.1 s until it succeeds; fails after SECONDS.
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
-
-run_wine() { timeout "${WINE_TIMEOUT:-60}" "$wine" "$@" 2>>"$tmp/wine.log"; }
-
-# ---- the X display ---------------------------------------------------------------
-
-# -noreset keeps the added modes when the last client leaves.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x600x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-if ! wait_until 20 test -s "$tmp/display"; then
-    fail "Xvfb did not start"
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-
-output="$(xrandr -q 2>/dev/null | awk '/ connected/ {print $1; exit}')"
-add_mode() {  # NAME CLOCK TIMINGS...: the screen's own modes at 60 Hz
-    local name=$1
-    shift
-    xrandr --newmode "$name" "$@" -hsync +vsync && xrandr --addmode "$output" "$name"
-}
-current_size() { xrandr -q 2>/dev/null | sed -n 's/.*current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'; }
-screen_is() { [ "$(current_size)" = "$1" ]; }
-
-if add_mode 800x480_60 29.76 800 824 896 992 480 483 493 500 &&
-   add_mode 800x600_60 38.34 800 832 912 1024 600 603 607 624 &&
-   add_mode 1024x600_60 49.12 1024 1064 1168 1312 600 603 613 624 &&
-   xrandr --output "$output" --mode 1024x600_60 && screen_is 1024x600; then
-    note "X display $DISPLAY, modes 800x480, 800x600, 1024x600"
-else
-    fail "could not add the screen modes with xrandr"
-    exit 1
-fi
-
-# ---- the Wine prefix -------------------------------------------------------------
-
-export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all
-# No downloads of Wine's .NET and HTML engines while the prefix is made.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# A silent ALSA default device gives Wine one audio endpoint.
-export XDG_CONFIG_HOME="$tmp/config"
-mkdir -p "$XDG_CONFIG_HOME/alsa"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
-
-# Unmanaged windows: with a managed one Wine waits ~2 s on every hide.
-if ! WINE_TIMEOUT=180 run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null; then
-    fail "could not make the Wine prefix"
-    exit 1
-fi
+start_xvfb -noreset
+add_notebook_modes
+make_prefix
 note "Wine prefix made"
-
-# Wine's PowrProf pretends; ours keeps the schemes. Wine takes a native
-# powrprof.dll only when told to, and only from the system folder.
-cp "$exe_dir/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
-export WINEDLLOVERRIDES="mscoree,mshtml=;powrprof=n,b"
+use_test_powrprof "$exe_dir"
 
 # ---- helpers on the program's windows ------------------------------------------
 
-# The panel's X window: Wine names it after the Win32 window's title.
-panel_window() { xdotool search --name '^Quellpad$' 2>/dev/null; }
-panel_count() { panel_window | grep -c .; }
-panel_exists() { [ "$(panel_count)" -ge 1 ]; }
-panel_gone() { [ "$(panel_count)" -eq 0 ]; }
-map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
-shown() { [ "$(map_state "$panel")" = IsViewable ]; }
-hidden() { [ "$(map_state "$panel")" = IsUnMapped ]; }
-# Wine keeps a layered window's alpha in _NET_WM_WINDOW_OPACITY and deletes
-# the property when the alpha is 255.
-opaque() { xprop -id "$panel" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q 'not found'; }
-panel_shot() { import -window root -crop "$panel_crop" +repage "$1" 2>>"$tmp/import.log"; }
-# Largest difference of any channel of any pixel, 0..255.
-peak_difference() {
-    compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' |
-        awk '{printf "%d\n", $1 * 255 + 0.5}'
-}
-same_picture() { [ "$(peak_difference "$1" "$2")" = 0 ]; }
-reg_value() {  # KEY NAME: the value's data as reg prints it
-    run_wine reg query "$1" /v "$2" | tr -d '\r' | awk -v name="$2" '$1 == name {print $3}'
-}
-ctl() { run_wine "$exe_dir/quellpadctl.exe" "$@" >/dev/null; }
-
-start_program() {  # STATUS_FILE: the program in the background, its exit status into the file
-    (cd "$tmp" && timeout 300 "$wine" "$exe_dir/quellpad.exe" >>"$tmp/quellpad.log" 2>&1; echo $? >"$1") &
-    background_pids+=($!)
-}
-ended() { [ -s "$1" ]; }
+probe() { run_wine "$exe_dir/wine-test/companion-probe.exe" "$@" | tr -d '\r'; }
+start_program() { start_background "$1" "$exe_dir/quellpad.exe"; }  # STATUS_FILE
 
 # ---- the power manager and its on-screen display ---------------------------
 
-mkdir -p "$tmp/power"
-power_log="$tmp/power/power.log"
-(cd "$tmp/power" && timeout 900 "$wine" "$exe_dir/quellpad-power.exe" --log power.log >>"$tmp/power.log" 2>&1; echo $? >"$tmp/power.status") &
-background_pids+=($!)
-power_count() { xdotool search --name '^OhmBerry$' 2>/dev/null | grep -c .; }
+power_log="$tmp/power-commands.log"
+background_limit=900 start_background "$tmp/power.status" "$exe_dir/quellpad-power.exe" --log "$power_log"
+power_count() { window_count OhmBerry; }
 power_exists() { [ "$(power_count)" -ge 1 ]; }
 osd_window() { xdotool search --name '^VAVAVA2$' 2>/dev/null | head -n 1; }
 osd_state() { local id; id="$(osd_window)"; [ -n "$id" ] && map_state "$id"; }
@@ -204,7 +67,6 @@ osd_hidden() { [ "$(osd_state)" = IsUnMapped ]; }
 power_logged() { grep -q "^$1" "$power_log" 2>/dev/null; }
 schemes_key='HKLM\SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes'
 active_scheme() { reg_value "$schemes_key" ActivePowerScheme; }
-probe() { run_wine "$exe_dir/wine-test/companion-probe.exe" "$@" | tr -d '\r'; }
 if wait_until 60 power_exists && wait_until 10 test -n "$(osd_window)"; then
     pass "quellpad-power started: power manager and on-screen display windows"
 else
@@ -222,7 +84,7 @@ fi
 
 start_program "$tmp/first.status"
 if wait_until 60 panel_exists; then
-    panel="$(panel_window | head -n 1)"
+    panel="$(panel_window)"
     pass "quellpad.exe started: panel window $panel"
 else
     fail "quellpad.exe made no panel window"
@@ -259,13 +121,7 @@ fi
 
 import -window root "$out/wine-screen.png" 2>>"$tmp/import.log"
 panel_shot "$out/wine-panel.png"
-peak="$(peak_difference "$out/wine-panel.png" "$golden")"
-if [ -n "$peak" ] && [ "$peak" -le "$tolerance" ]; then
-    pass "the shown panel matches $(basename "$golden") (largest channel difference $peak)"
-else
-    compare "$out/wine-panel.png" "$golden" "$out/wine-panel-diff.png" 2>/dev/null
-    fail "the shown panel differs from $(basename "$golden") by ${peak:-?} (see $out/wine-panel-diff.png)"
-fi
+check_golden "$out/wine-panel.png" "$golden" wine-panel
 
 # ---- keyboard, the power mode and its on-screen display ------------------------
 
@@ -419,7 +275,7 @@ fi
 
 start_program "$tmp/live.status"
 if wait_until 60 panel_exists; then
-    panel="$(panel_window | head -n 1)"
+    panel="$(panel_window)"
     ctl toggle
     wait_until 10 shown && wait_until 5 opaque
     sleep 0.3
@@ -544,8 +400,7 @@ else
     fail "regsvr32 /u exited $status, ThreadingModel '$(reg_value "$service_key" ThreadingModel)'"
 fi
 
-(cd "$tmp" && timeout 60 "$wine" "$exe_dir/quellpad-hotkey.exe" >>"$tmp/hotkey.log" 2>&1; echo $? >"$tmp/hotkey.status") &
-background_pids+=($!)
+background_limit=60 start_background "$tmp/hotkey.status" "$exe_dir/quellpad-hotkey.exe"
 hotkey_exists() { xdotool search --name '^QuellpadHotkey$' >/dev/null 2>&1; }
 if wait_until 30 hotkey_exists; then
     run_wine "$exe_dir/quellpad-hotkey.exe" >/dev/null 2>&1
@@ -567,5 +422,4 @@ else
     fail "quellpad-power quit: status '$(cat "$tmp/power.status" 2>/dev/null)'"
 fi
 
-note "done: $failures failed"
-[ $failures -eq 0 ]
+finish
