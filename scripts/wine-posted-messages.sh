@@ -8,7 +8,7 @@
 #
 #   scripts/wine-posted-messages.sh [EXE_DIR]
 #
-# EXE_DIR holds quellpad.exe, quellpadctl.exe and quellpad-post.exe (default
+# EXE_DIR holds quellpad.exe, quellpadctl.exe and post-message.exe (default
 # build-win-x86_64). The set-up is that of scripts/wine-run.sh: a virtual X
 # display, a fresh prefix with unmanaged windows. Exits 0 when every check
 # passed, 1 when one failed, 77 when this machine cannot run it.
@@ -21,7 +21,7 @@ log_as wine-posted
 
 need_wine
 need_tools Xvfb xdotool xwininfo
-need_files "$exe_dir" quellpad.exe quellpadctl.exe quellpad-post.exe
+need_files "$exe_dir" quellpad.exe quellpadctl.exe post-message.exe
 stop_if_missing
 
 make_tmp quellpad-posted
@@ -30,7 +30,7 @@ start_xvfb -noreset
 make_prefix
 note "Wine prefix made"
 
-post() { run_wine "$exe_dir/quellpad-post.exe" "$@" | tr -d '\r'; }
+post() { run_wine "$exe_dir/post-message.exe" CQuellpad Quellpad "$@" | tr -d '\r'; }  # MESSAGE WPARAM LPARAM
 start_program() {  # STATUS_FILE: started, and its panel there
     background_log=quellpad.log start_background "$1" "$exe_dir/quellpad.exe"
     wait_until 60 panel_exists

@@ -1,18 +1,26 @@
-// post-message CLASS TITLE MESSAGE WPARAM LPARAM: posts a window message to
-// the top-level window of that class and title, as any other program could.
-// The Wine runs use it to hand the companions input the panel never sends.
-// Numbers are decimal or 0x hexadecimal. Exits 0 when posted, 1 when no such
-// window exists, 2 on a malformed command line.
+// post-message CLASS TITLE MESSAGE WPARAM LPARAM: a test tool, not part of
+// the product. Posts any message to the top-level window of that class and
+// title, as any other program on the desktop may: the Wine runs hand the
+// companions input the panel never sends, and the panel messages only the
+// system sends, to see what each makes of them. Numbers are decimal or 0x
+// hexadecimal, a leading '-' taken as two's complement. Prints "posted", or
+// "refused" and the error code when PostMessage refused the message. Exits 0
+// when posted, 1 when no such window exists, 2 on a malformed command line and
+// 3 when PostMessage refused it.
 #include <cstdio>
 #include <cstdlib>
 
 #include <windows.h>
 
 namespace {
-bool Number(const char* word, unsigned long long* value) {
+bool Number(const char* text, unsigned long long* value) {
+    bool negative = text[0] == '-';
+    const char* digits = negative ? text + 1 : text;
     char* end = nullptr;
-    *value = std::strtoull(word, &end, 0);
-    return end != word && *end == '\0';
+    unsigned long long magnitude = std::strtoull(digits, &end, 0);
+    if (end == digits || *end != '\0') return false;
+    *value = negative ? 0ULL - magnitude : magnitude;
+    return true;
 }
 }  // namespace
 
@@ -27,5 +35,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "post-message: no window of class \"%s\" titled \"%s\"\n", argv[1], argv[2]);
         return 1;
     }
-    return PostMessageA(window, static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) ? 0 : 1;
+    if (!PostMessageA(window, static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam))) {
+        std::printf("refused %lu\n", GetLastError());
+        return 3;
+    }
+    std::printf("posted\n");
+    return 0;
 }
