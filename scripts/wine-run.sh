@@ -18,8 +18,10 @@
 # PowrProf only pretends, so the prefix gets the test-only powrprof.dll, which
 # keeps the power schemes in the registry. First without the display service:
 # the screenshot of the shown panel is compared with the host build's golden
-# image of that state (tests/golden/vista_volume_and_power_manager.png). Then
-# with it, registered by regsvr32: the resolution buttons switch the X screen.
+# image of that state (tests/golden/vista_volume_and_power_manager.png); a
+# panel run with Wine's message trace answers the erase of a show itself.
+# Then with it, registered by regsvr32: the resolution buttons switch the X
+# screen.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -213,6 +215,41 @@ if [ $status -eq 1 ]; then pass "quellpadctl without a panel exits 1"; else fail
 ctl frobnicate
 status=$?
 if [ $status -eq 2 ]; then pass "quellpadctl with an unknown command exits 2"; else fail "quellpadctl frobnicate exited $status"; fi
+
+# ---- the late paint after a show ----------------------------------------------
+
+# Showing erases the panel's background at once (WM_ERASEBKGND from the
+# window's move to the front) while the WM_PAINT that draws it comes later;
+# answered by the dialog's default, the erase fills the panel with the
+# dialog's colour and Wine may show that frame meanwhile. The panel answers
+# the erase itself. A panel run with Wine's message trace shows it: each
+# erase of the panel returns non-zero without the default processing
+# (DefWindowProc, or the WM_CTLCOLORDLG with which the dialog asks its colour;
+# the default returns 1 too, so the result alone does not tell them apart).
+erase_answers() {  # TRACE: "RESULT own" or "RESULT default", an erase of the panel a line
+    awk '
+        /L"Quellpad" +\[0014\] WM_ERASEBKGND sent/ { thread = substr($0, 1, index($0, ":")); inside = 1; by_default = 0; next }
+        !inside || index($0, thread) != 1 { next }
+        /L"Quellpad" +\[0014\] WM_ERASEBKGND returned/ { print $NF, (by_default ? "default" : "own"); inside = 0; next }
+        /DefWindowProc|WM_CTLCOLORDLG/ { by_default = 1 }
+    ' "$1"
+}
+WINEDEBUG=-all,trace+message background_log=messages.log start_program "$tmp/traced.status"
+if wait_until 60 panel_exists; then
+    panel="$(panel_window)"
+    ctl toggle
+    wait_until 10 shown && wait_until 5 opaque
+    ctl quit
+    wait_until 30 ended "$tmp/traced.status" && wait_until 10 panel_gone
+    answers="$(erase_answers "$tmp/messages.log" | sort | uniq -c | awk '{printf "%s%d x %s %s", (NR > 1 ? ", " : ""), $1, $2, $3}')"
+    if [ -n "$answers" ] && ! erase_answers "$tmp/messages.log" | grep -qv '^0*[1-9a-f][0-9a-f]* own$'; then
+        pass "at a show the panel answers WM_ERASEBKGND itself, non-zero ($answers): no frame of the dialog's colour"
+    else
+        fail "at a show WM_ERASEBKGND to the panel: ${answers:-never sent} (own: the panel's answer; default: the dialog erased it)"
+    fi
+else
+    fail "quellpad.exe with the message trace made no panel window"
+fi
 
 # ---- the display service ------------------------------------------------------
 
