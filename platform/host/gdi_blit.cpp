@@ -14,8 +14,7 @@
 #include <FreeImage.h>
 #include "platform/host/gdi_objects.h"
 #include "platform/host/kernel_state.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 namespace {
 
