@@ -71,38 +71,48 @@ __attribute__((target("avx2"))) void ExpandRow24Avx2(const uint8_t* in, uint32_t
     ExpandRow24Plain(in + 3 * x, out + x, count - x);
 }
 
-__attribute__((target("avx2"))) void BlendRowOverAvx2(const uint32_t* src, uint32_t* dst, int count) {
+// Eight pixels of source over eight of destination.
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i s, __m256i d) {
     // The inverted alpha byte of each pixel, spread over its four 16-bit
     // channels, for the low and the high two pixels of each 128-bit lane.
     const __m256i alphaLow = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
                                               3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
     const __m256i alphaHigh = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
                                                11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i half = _mm256_set1_epi16(0x0080);
     const __m256i scale = _mm256_set1_epi16(0x0101);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i ones = _mm256_set1_epi32(-1);
+    __m256i inverse = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
+    __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(inverse, alphaLow));
+    __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(inverse, alphaHigh));
+    low = _mm256_mulhi_epu16(_mm256_add_epi16(low, half), scale);
+    high = _mm256_mulhi_epu16(_mm256_add_epi16(high, half), scale);
+    return _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
+}
+
+__attribute__((target("avx2"))) void BlendRowOverAvx2(const uint32_t* src, uint32_t* dst, int count) {
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int x = 0;
     for (; x + 8 <= count; x += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
-        __m256i alpha = _mm256_and_si256(s, alphaBits);
         // Eight opaque pixels replace the destination; eight clear ones leave it.
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaBits), alphaBits)) == -1) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
             continue;
         }
         if (_mm256_testz_si256(s, s)) continue;
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-        __m256i inverse = _mm256_xor_si256(s, ones);
-        __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(inverse, alphaLow));
-        __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(inverse, alphaHigh));
-        low = _mm256_mulhi_epu16(_mm256_add_epi16(low, half), scale);
-        high = _mm256_mulhi_epu16(_mm256_add_epi16(high, half), scale);
-        __m256i result = _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), result);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), Over8(s, d));
     }
-    BlendRowOverPlain(src + x, dst + x, count - x);
+    if (x < count) {
+        // The last few pixels, loaded and stored under a mask: nothing past
+        // the row is touched.
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), lanes);
+        __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + x), mask);
+        __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + x), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + x), mask, Over8(s, d));
+    }
 }
 
 bool HasAvx2() {
