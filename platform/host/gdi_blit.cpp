@@ -150,19 +150,18 @@ void NoteWindowPaint(const View& dst, const std::string& what, int x, int y, int
 // for this and walks it pixel by pixel). Expanded afresh on every copy: the
 // bits are the caller's, which it may change at any time without a call.
 void Expand24(const View& src, int sx, int sy, View dst, int dx, int dy, int w, int h) {
+    // Bits that share memory with the surface (its own bits pointer, handed
+    // back) are expanded whole before any row lands.
     std::vector<uint32_t> staging;
-    if (MayOverlap(src, dst)) staging.resize(static_cast<size_t>(w));
+    if (MayOverlap(src, dst)) staging.resize(static_cast<size_t>(w) * h);
     for (int row = 0; row < h; ++row) {
         const uint8_t* in = static_cast<const uint8_t*>(src.top) + static_cast<ptrdiff_t>(sy + row) * src.strideBytes +
                             static_cast<ptrdiff_t>(sx) * 3;
-        uint32_t* out = RowAt(dst, dx, dy + row);
-        if (staging.empty()) {
-            host::ExpandRow24(in, out, w);
-        } else {
-            host::ExpandRow24(in, staging.data(), w);
-            std::memcpy(out, staging.data(), static_cast<size_t>(w) * 4);
-        }
+        host::ExpandRow24(in, staging.empty() ? RowAt(dst, dx, dy + row) : &staging[static_cast<size_t>(row) * w], w);
     }
+    if (staging.empty()) return;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(RowAt(dst, dx, dy + row), &staging[static_cast<size_t>(row) * w], static_cast<size_t>(w) * 4);
 }
 
 bool IsCopy(DWORD rop) { return (rop & ~static_cast<DWORD>(CAPTUREBLT)) == SRCCOPY; }

@@ -198,6 +198,25 @@ TEST_F(GdiBlit, TwentyFourBitRowsExpandExactly) {
     }
 }
 
+// A 24-bit image lying in the surface's own memory (its bits pointer handed
+// back) is read whole before the wider 32-bit rows overwrite it.
+TEST_F(GdiBlit, AnImageInTheSurfacesOwnBitsIsReadBeforeItIsOverwritten) {
+    const int width = 4, height = 3, stride = width * 3;
+    Surface target(width, height, false);
+    auto& pixels = host::FindBitmap(target.bitmap)->pixels;
+    uint8_t* bits = reinterpret_cast<uint8_t*>(pixels.data());
+    for (int i = 0; i < width * height * 4; ++i) bits[i] = static_cast<uint8_t>(i * 7 + 1);
+    std::vector<uint8_t> image(bits, bits + stride * height);
+    BITMAPINFO info = Info(width, -height, 24);
+    ASSERT_EQ(StretchDIBits(target.dc, 0, 0, width, height, 0, 0, width, height, bits, &info, DIB_RGB_COLORS, SRCCOPY),
+              height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &image[static_cast<size_t>(y) * stride + 3 * x];
+            EXPECT_EQ(target.At(x, y), 0xFF000000u | p[0] | p[1] << 8 | p[2] << 16) << x << "," << y;
+        }
+}
+
 // A 24-bit image changed in place shows the change on the next copy,
 // however small: the stand-in keeps nothing of the caller's bits.
 TEST_F(GdiBlit, AnImageChangedInPlaceIsCopiedAnew) {
