@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/kernel_state.h"
+#include "platform/host/host_seam.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 

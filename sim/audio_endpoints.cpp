@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/host/com_state.h"
+#include "platform/host/host_seam.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 

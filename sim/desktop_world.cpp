@@ -1,6 +1,6 @@
 // The rest of the desktop the program finds when it starts: the shell's
 // window in the foreground. The sibling programs' windows are siblings.cpp's.
-#include "platform/host/desktop.h"
+#include "platform/host/host_seam.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 
@@ -9,11 +9,11 @@ namespace {
 
 const WorldStartHook startDesktop([] {
     HWND shell = host::CreateForeignWindow("Progman", "Program Manager", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
-    host::Desktop::Get().foreground = shell;
+    host::SetDesktopForeground(shell);
 });
 
 const WorldPart desktopReset("desktop", [] {
-    host::Desktop::Get().Reset();
+    host::ResetDesktop();
 });
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/host/com_state.h"
+#include "platform/host/host_seam.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 
@@ -110,6 +110,17 @@ const WorldStartHook registerService([] {
 }  // namespace
 
 DisplayWorld& TheDisplay() { return display; }
+
+DisplaySettings CurrentDisplaySettings() {
+    DisplaySettings settings;
+    settings.readable = display.readable;
+    settings.bitsPerPixel = display.bitsPerPixel;
+    settings.refreshRate = display.refreshRate;
+    settings.refusal = display.refusal;
+    return settings;
+}
+
+void NoteDisplayChangeRequest() { ++display.changeRequests; }
 
 void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate) {
     TheWorld().screenWidth = width;

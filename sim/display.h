@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/world_seam.h"
+
 namespace sim {
 
 enum class DisplayServiceState {
@@ -28,7 +30,7 @@ struct DisplayWorld {
 
 DisplayWorld& TheDisplay();
 
-// Sets the current mode (and so the screen size).
-void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate);
+// The stand-in reads the current mode through CurrentDisplaySettings and
+// changes it with SetDisplayMode (world_seam.h).
 
 }  // namespace sim

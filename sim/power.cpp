@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host/com_state.h"
-#include "platform/host/kernel_state.h"
+#include "platform/host/host_seam.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 
@@ -59,6 +58,8 @@ struct Registration {
 }  // namespace
 
 PowerWorld& ThePower() { return power; }
+
+int AcLineStatus() { return power.acLineStatus; }
 
 GUID PowerManagerScheme(int mode) { return kPowerManagerSchemes[mode >= 1 && mode <= 4 ? mode - 1 : 0]; }
 

@@ -1,34 +1,18 @@
 #include "sim/process.h"
 
 #include "platform/framework/framework.h"
-#include "platform/host/clock.h"
-#include "platform/host/desktop.h"
-#include "platform/host/gdi_objects.h"
-#include "platform/host/kernel_state.h"
+#include "platform/host/host_seam.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 
 namespace sim {
 
-namespace {
-int HookCount() {
-    host::Desktop& desktop = host::Desktop::Get();
-    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
-    return static_cast<int>(desktop.hooks.size());
-}
-int TimerCount() {
-    host::Desktop& desktop = host::Desktop::Get();
-    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
-    return static_cast<int>(desktop.timers.size());
-}
-}  // namespace
-
 std::string Leftovers() {
-    return "gdi=" + std::to_string(host::LiveGdiObjects()) + " hooks=" + std::to_string(HookCount()) +
-           " com=" + std::to_string(host::LiveComInitialisations()) + " timers=" + std::to_string(TimerCount());
+    return "gdi=" + std::to_string(host::LiveGdiObjects()) + " hooks=" + std::to_string(host::LiveHooks()) +
+           " com=" + std::to_string(host::LiveComInitialisations()) + " timers=" + std::to_string(host::LiveTimers());
 }
 
-int LeftoverCount() { return host::LiveGdiObjects() + HookCount() + host::LiveComInitialisations() + TimerCount(); }
+int LeftoverCount() { return host::LiveGdiObjects() + host::LiveHooks() + host::LiveComInitialisations() + host::LiveTimers(); }
 
 Process::~Process() {
     if (host::ProcessStarted() && !host::ProcessEnded()) host::TerminateProcess(1);

@@ -103,4 +103,19 @@ bool Registry::Load(const std::string& file) {
     return true;
 }
 
+bool RegistryKeyExists(const std::string& hive, const std::string& path) {
+    return TheRegistry().FindKey(hive, path) != nullptr;
+}
+
+void CreateRegistryKey(const std::string& hive, const std::string& path) { TheRegistry().CreateKey(hive, path); }
+
+const RegistryValue* FindRegistryValue(const std::string& hive, const std::string& path, const std::string& name) {
+    return TheRegistry().GetValue(hive, path, name);
+}
+
+void SetRegistryValue(const std::string& hive, const std::string& path, const std::string& name, uint32_t type,
+                      std::vector<uint8_t> data) {
+    TheRegistry().SetValue(hive, path, name, type, std::move(data));
+}
+
 }  // namespace sim

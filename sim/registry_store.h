@@ -1,17 +1,15 @@
 // The notebook's registry contents (HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE),
-// kept by the simulation; the stand-in's Reg* calls read and write them.
+// kept by the simulation; the stand-in's Reg* calls read and write them
+// through world_seam.h.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace sim {
+#include "sim/world_seam.h"
 
-struct RegistryValue {
-    uint32_t type = 0;
-    std::vector<uint8_t> data;
-};
+namespace sim {
 
 struct RegistryKey {
     std::map<std::string, RegistryValue> values;  // by lower-case name

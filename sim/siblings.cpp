@@ -1,9 +1,8 @@
 #include "sim/siblings.h"
 
-#include <algorithm>
 #include <string>
 
-#include "platform/host/desktop.h"
+#include "platform/host/host_seam.h"
 #include "sim/power.h"
 #include "sim/registry_store.h"
 #include "sim/trace.h"
@@ -54,7 +53,7 @@ LRESULT Osd(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Close(HWND& window) {
     if (!window) return;
-    host::Desktop::Get().Remove(window);
+    host::RemoveForeignWindow(window);
     window = nullptr;
 }
 
@@ -83,14 +82,7 @@ void SyncOsd() {
     Trace("sibling.open", std::string("win=") + (isNew ? "CNewOsd" : "ZELOSD"));
     if (!isNew) return;
     // The control the OSD is told about: a child, not a top-level window.
-    osdControl = host::CreateForeignWindow("Static", "", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
-    host::Desktop& desktop = host::Desktop::Get();
-    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
-    host::Window* control = desktop.Find(osdControl);
-    control->owner = osdWindow;
-    control->style = WS_CHILD | WS_VISIBLE;
-    control->controlId = 108;
-    desktop.zOrder.erase(std::remove(desktop.zOrder.begin(), desktop.zOrder.end(), osdControl), desktop.zOrder.end());
+    osdControl = host::CreateForeignChild(osdWindow, 108, "Static", "", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
 }
 
 const WorldStartHook startSiblings([] { SyncSiblingWindows(); });

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/host/clock.h"
+#include "platform/host/host_seam.h"
 
 namespace sim {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/host/mixer_state.h"
+#include "platform/host/host_seam.h"
 
 namespace sim {
 

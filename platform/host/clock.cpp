@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "sim/trace.h"
+#include "sim/world_seam.h"
 
 // Thrown on the program's thread to leave it when the process ends by the
 // run-time exit or is terminated; caught at the thread's top.

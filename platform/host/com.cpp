@@ -5,11 +5,10 @@
 #include <map>
 #include <mutex>
 
-#include "platform/host/com_state.h"
+#include "platform/host/host_seam.h"
 #include "platform/host/desktop.h"
 #include "platform/host/kernel_state.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/host/clock.h"
-#include "sim/trace.h"
+#include "sim/world_seam.h"
 
 namespace host {
 
@@ -177,6 +177,37 @@ HWND CreateForeignWindow(const std::string& className, const std::string& title,
     desktop.windows[handle] = std::move(window);
     desktop.zOrder.push_back(handle);
     return handle;
+}
+
+HWND CreateForeignChild(HWND parent, int controlId, const std::string& className, const std::string& title,
+                        std::function<LRESULT(UINT, WPARAM, LPARAM)> handler) {
+    HWND handle = CreateForeignWindow(className, title, std::move(handler));
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    Window* child = desktop.Find(handle);
+    child->owner = parent;
+    child->style = WS_CHILD | WS_VISIBLE;
+    child->controlId = controlId;
+    desktop.zOrder.erase(std::remove(desktop.zOrder.begin(), desktop.zOrder.end(), handle), desktop.zOrder.end());
+    return handle;
+}
+
+void RemoveForeignWindow(HWND window) { Desktop::Get().Remove(window); }
+
+void ResetDesktop() { Desktop::Get().Reset(); }
+
+void SetDesktopForeground(HWND window) { Desktop::Get().foreground = window; }
+
+int LiveHooks() {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    return static_cast<int>(desktop.hooks.size());
+}
+
+int LiveTimers() {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    return static_cast<int>(desktop.timers.size());
 }
 
 LRESULT CallWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/host_seam.h"
 #include "platform/win32.h"
 
 namespace host {
@@ -133,18 +134,11 @@ DWORD UiThreadId();
 DWORD ForeignThreadId();  // other programs' windows
 DWORD ThreadIdOfCaller();
 
-// Creates a top-level window of another program (visible, not the program's).
-HWND CreateForeignWindow(const std::string& className, const std::string& title,
-                         std::function<LRESULT(UINT, WPARAM, LPARAM)> handler);
-
 // Delivery helpers.
 LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // System messages whose lParam points at a record: Windows only sends them,
 // and refuses to post them (ERROR_MESSAGE_SYNC_ONLY), since the pointer would
 // mean nothing in the receiver.
 bool CarriesPointer(UINT message);
-// Queues a posted message for the UI thread; false (nothing queued) for a
-// message that carries a pointer.
-bool PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace host

@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "platform/win32.h"
-#include "sim/display.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 namespace {
 // The fields a display driver reports for the current mode.
@@ -13,7 +11,7 @@ constexpr DWORD kModeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_
 }  // namespace
 
 BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, DEVMODEA* mode) {
-    const sim::DisplayWorld& display = sim::TheDisplay();
+    const sim::DisplaySettings display = sim::CurrentDisplaySettings();
     // Only the primary display's current mode is known here; the caller must
     // say how large its record is.
     bool answered = mode && !deviceName && modeNumber == ENUM_CURRENT_SETTINGS && mode->dmSize == sizeof(DEVMODEA) &&
@@ -36,8 +34,8 @@ BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, DEVMODEA* mode) {
 }
 
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
-    sim::DisplayWorld& display = sim::TheDisplay();
-    ++display.changeRequests;
+    sim::NoteDisplayChangeRequest();
+    const sim::DisplaySettings display = sim::CurrentDisplaySettings();
     if (!mode || mode->dmSize != sizeof(DEVMODEA)) {
         sim::Trace("display.change", "flags=" + std::to_string(flags) + " result=" + std::to_string(DISP_CHANGE_BADPARAM));
         return DISP_CHANGE_BADPARAM;

@@ -6,8 +6,7 @@
 
 #include "platform/host/desktop.h"
 #include "platform/host/gdi_objects.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 namespace {
 std::map<HGDIOBJ, std::unique_ptr<host::Bitmap>> bitmaps;

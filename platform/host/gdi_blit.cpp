@@ -1,7 +1,8 @@
-// GDI stand-in: the pixel transfers. Copies and blends go through pixman on
-// views of the stand-in's surfaces (DIB sections as their rows lie in
-// memory, a window's top-down surface), so bottom-up and top-down images
-// meet without copies of their own.
+// GDI stand-in: the pixel transfers, on views of the stand-in's surfaces
+// (DIB sections as their rows lie in memory, a window's top-down surface), so
+// bottom-up and top-down images meet without copies of their own. The
+// transfers the panel's paint makes run row by row (memcpy, the expansion and
+// the blend of pixel_rows.h); the rest go through pixman.
 #include <pixman.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@
 #include <FreeImage.h>
 #include "platform/host/gdi_objects.h"
 #include "platform/host/kernel_state.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "platform/host/pixel_rows.h"
+#include "sim/world_seam.h"
 
 namespace {
 
@@ -104,20 +105,30 @@ bool MayOverlap(const View& a, const View& b) {
     return x.first < y.second && y.first < x.second;
 }
 
-// One pixman composite between two views; `mask` may be null. A plain copy
-// between 32-bit views copies rows with memcpy, which is faster than
-// pixman's own copy and gives the same pixels.
+const uint8_t* RowAt(const View& view, int x, int y) {
+    return static_cast<const uint8_t*>(view.top) + static_cast<ptrdiff_t>(y) * view.strideBytes +
+           static_cast<ptrdiff_t>(x) * 4;
+}
+uint32_t* RowAt(View& view, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(view.top) + static_cast<ptrdiff_t>(y) * view.strideBytes) +
+           x;
+}
+
+// One composite between two views; `mask` may be null. A plain copy between
+// 32-bit views copies rows with memcpy, and a premultiplied blend without a
+// mask blends rows with BlendRowOver: both faster than pixman's own and
+// giving the same pixels. The rest goes to pixman.
 void Composite(pixman_op_t op, const View& src, pixman_format_code_t srcFormat, pixman_image_t* mask, int sx, int sy,
-               const View& dst, int dx, int dy, int w, int h) {
-    if (op == PIXMAN_OP_SRC && !mask && srcFormat == dst.format && PIXMAN_FORMAT_BPP(srcFormat) == 32 &&
-        !MayOverlap(src, dst)) {
-        for (int row = 0; row < h; ++row) {
-            const uint8_t* in = static_cast<const uint8_t*>(src.top) +
-                                static_cast<ptrdiff_t>(sy + row) * src.strideBytes + static_cast<ptrdiff_t>(sx) * 4;
-            uint8_t* out = static_cast<uint8_t*>(dst.top) + static_cast<ptrdiff_t>(dy + row) * dst.strideBytes +
-                           static_cast<ptrdiff_t>(dx) * 4;
-            std::memcpy(out, in, static_cast<size_t>(w) * 4);
-        }
+               View dst, int dx, int dy, int w, int h) {
+    bool plain = !mask && srcFormat == dst.format && PIXMAN_FORMAT_BPP(srcFormat) == 32 && !MayOverlap(src, dst);
+    if (plain && op == PIXMAN_OP_SRC) {
+        for (int row = 0; row < h; ++row)
+            std::memcpy(RowAt(dst, dx, dy + row), RowAt(src, sx, sy + row), static_cast<size_t>(w) * 4);
+        return;
+    }
+    if (plain && op == PIXMAN_OP_OVER && srcFormat == PIXMAN_a8r8g8b8 && host::FastBlendAvailable()) {
+        for (int row = 0; row < h; ++row)
+            host::BlendRowOver(reinterpret_cast<const uint32_t*>(RowAt(src, sx, sy + row)), RowAt(dst, dx, dy + row), w);
         return;
     }
     pixman_image_t* source = Image(src, srcFormat);
@@ -135,65 +146,22 @@ void NoteWindowPaint(const View& dst, const std::string& what, int x, int y, int
                                    " thread=" + sim::ThreadName());
 }
 
-// 24-bit rows into 32-bit pixels, landing opaque. pixman has no fast path
-// for this and walks it pixel by pixel through its general pipeline; the
-// panel's background takes this way on every paint.
-void Expand24(const View& src, int sx, int sy, const View& dst, int dx, int dy, int w, int h) {
+// 24-bit rows into 32-bit pixels, landing opaque (pixman has no fast path
+// for this and walks it pixel by pixel). Expanded afresh on every copy: the
+// bits are the caller's, which it may change at any time without a call.
+void Expand24(const View& src, int sx, int sy, View dst, int dx, int dy, int w, int h) {
+    // Bits that share memory with the surface (its own bits pointer, handed
+    // back) are expanded whole before any row lands.
+    std::vector<uint32_t> staging;
+    if (MayOverlap(src, dst)) staging.resize(static_cast<size_t>(w) * h);
     for (int row = 0; row < h; ++row) {
-        const uint8_t* in = static_cast<const uint8_t*>(src.top) + static_cast<ptrdiff_t>(sy + row) * src.strideBytes + 3 * sx;
-        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst.top) +
-                                                    static_cast<ptrdiff_t>(dy + row) * dst.strideBytes) + dx;
-        int x = 0;
-        // Four pixels from three words while a whole word remains to be read.
-        for (; x + 4 < w; x += 4, in += 12) {
-            uint32_t a, b, c;
-            std::memcpy(&a, in, 4);
-            std::memcpy(&b, in + 4, 4);
-            std::memcpy(&c, in + 8, 4);
-            out[x] = a | 0xFF000000u;
-            out[x + 1] = (a >> 24) | (b << 8) | 0xFF000000u;
-            out[x + 2] = (b >> 16) | (c << 16) | 0xFF000000u;
-            out[x + 3] = (c >> 8) | 0xFF000000u;
-        }
-        for (; x < w; ++x, in += 3)
-            out[x] = 0xFF000000u | in[0] | (static_cast<uint32_t>(in[1]) << 8) | (static_cast<uint32_t>(in[2]) << 16);
+        const uint8_t* in = static_cast<const uint8_t*>(src.top) + static_cast<ptrdiff_t>(sy + row) * src.strideBytes +
+                            static_cast<ptrdiff_t>(sx) * 3;
+        host::ExpandRow24(in, staging.empty() ? RowAt(dst, dx, dy + row) : &staging[static_cast<size_t>(row) * w], w);
     }
-}
-
-// The last 24-bit image expanded to 32 bits, kept with a copy of the bits it
-// came from: copying the same unchanged image again (the panel's background,
-// on every paint) copies the kept pixels instead of expanding them anew. A
-// change of the caller's bits, or another image, expands afresh.
-struct ExpandedImage {
-    const uint8_t* base = nullptr;  // the caller's bits
-    int width = 0, height = 0, strideBytes = 0;  // strideBytes < 0: bottom-up
-    std::vector<uint8_t> bits;  // the caller's bits when they were expanded
-    std::vector<uint32_t, host::UninitialisedAllocator<uint32_t>> pixels;  // top row first, opaque
-};
-ExpandedImage expanded;
-const sim::WorldPart expandedReset("gdi.expanded", [] { expanded = ExpandedImage(); });
-
-// A 32-bit view of the whole 24-bit source `src`, whose bits start at `base`
-// and span `bytes`, with the same rows as `src`.
-View ExpandedView(const View& src, const uint8_t* base, size_t bytes) {
-    bool same = expanded.base == base && expanded.width == src.width && expanded.height == src.height &&
-                expanded.strideBytes == src.strideBytes && expanded.bits.size() == bytes &&
-                std::memcmp(expanded.bits.data(), base, bytes) == 0;
-    if (!same) {
-        expanded.base = base;
-        expanded.width = src.width;
-        expanded.height = src.height;
-        expanded.strideBytes = src.strideBytes;
-        expanded.bits.assign(base, base + bytes);
-        expanded.pixels.resize(static_cast<size_t>(src.width) * src.height);
-    }
-    View view;
-    view.top = expanded.pixels.data();
-    view.strideBytes = src.width * 4;
-    view.width = src.width;
-    view.height = src.height;
-    if (!same) Expand24(src, 0, 0, view, 0, 0, src.width, src.height);
-    return view;
+    if (staging.empty()) return;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(RowAt(dst, dx, dy + row), &staging[static_cast<size_t>(row) * w], static_cast<size_t>(w) * 4);
 }
 
 bool IsCopy(DWORD rop) { return (rop & ~static_cast<DWORD>(CAPTUREBLT)) == SRCCOPY; }
@@ -251,8 +219,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     if (!Clip(src, &sx, &sy, dst, &dx, &dy, &w, &h)) return 0;
     Prepare(dst, CoversWhole(dst, dx, dy, w, h));
     if (header.biBitCount == 24) {
-        View wide = ExpandedView(src, base, static_cast<size_t>(stride) * src.height);
-        Composite(PIXMAN_OP_SRC, wide, PIXMAN_a8r8g8b8, nullptr, sx, sy, dst, dx, dy, w, h);
+        Expand24(src, sx, sy, dst, dx, dy, w, h);
     } else {
         Composite(PIXMAN_OP_SRC, src, src.format, nullptr, sx, sy, dst, dx, dy, w, h);
     }

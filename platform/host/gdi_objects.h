@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/host_seam.h"
 #include "platform/win32.h"
 
 namespace host {
@@ -72,7 +73,6 @@ Bitmap* FindBitmap(HGDIOBJ object);
 // pixel transfers, which zero or cover a surface as they need).
 Bitmap* PeekBitmap(HGDIOBJ object);
 DeviceContext* FindDc(HDC dc);
-int LiveGdiObjects();
 // The stand-in may be told to refuse new drawing surfaces (a system out of
 // GDI resources): CreateCompatibleDC and CreateDIBSection then fail.
 void SetGdiRefusal(bool refuse);

@@ -1,8 +1,7 @@
 // Layered-window alpha, exported by user32 only where the world has it.
 #include "platform/host/desktop.h"
 #include "platform/host/kernel_state.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 namespace {
 

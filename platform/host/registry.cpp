@@ -3,9 +3,7 @@
 #include <map>
 
 #include "platform/win32.h"
-#include "sim/registry_store.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 namespace {
 
@@ -60,7 +58,7 @@ std::string Bytes(const BYTE* data, DWORD size) {
 LONG RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
     OpenKey resolved;
     if (!result || !Resolve(key, subKey, &resolved)) return ERROR_INVALID_HANDLE;
-    bool exists = resolved.path.empty() || sim::TheRegistry().FindKey(resolved.hive, resolved.path);
+    bool exists = resolved.path.empty() || sim::RegistryKeyExists(resolved.hive, resolved.path);
     sim::Trace("reg.open", "key=" + sim::Quote(Name(resolved)) + " result=" + (exists ? "ok" : "missing"));
     if (!exists) return ERROR_FILE_NOT_FOUND;
     *result = NewHandle(resolved);
@@ -70,7 +68,7 @@ LONG RegOpenKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 LONG RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
     OpenKey resolved;
     if (!result || !Resolve(key, subKey, &resolved)) return ERROR_INVALID_HANDLE;
-    if (!resolved.path.empty()) sim::TheRegistry().CreateKey(resolved.hive, resolved.path);
+    if (!resolved.path.empty()) sim::CreateRegistryKey(resolved.hive, resolved.path);
     sim::Trace("reg.create", "key=" + sim::Quote(Name(resolved)));
     *result = NewHandle(resolved);
     return ERROR_SUCCESS;
@@ -85,7 +83,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE 
     OpenKey resolved;
     if (!Resolve(key, nullptr, &resolved)) return ERROR_INVALID_HANDLE;
     const sim::RegistryValue* value =
-        sim::TheRegistry().GetValue(resolved.hive, resolved.path, valueName ? valueName : "");
+        sim::FindRegistryValue(resolved.hive, resolved.path, valueName ? valueName : "");
     std::string name = sim::Quote(Name(resolved, valueName ? valueName : ""));
     if (!value) {
         sim::Trace("reg.read", "value=" + name + " result=missing");
@@ -111,7 +109,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     OpenKey resolved;
     if (!Resolve(key, nullptr, &resolved)) return ERROR_INVALID_HANDLE;
     std::vector<uint8_t> bytes(data, data + (data ? dataSize : 0));
-    sim::TheRegistry().SetValue(resolved.hive, resolved.path, valueName ? valueName : "", type, bytes);
+    sim::SetRegistryValue(resolved.hive, resolved.path, valueName ? valueName : "", type, bytes);
     sim::Trace("reg.write", "value=" + sim::Quote(Name(resolved, valueName ? valueName : "")) + " type=" +
                                 std::to_string(type) + " data=" + Bytes(data, data ? dataSize : 0));
     return ERROR_SUCCESS;

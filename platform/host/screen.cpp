@@ -6,7 +6,7 @@
 
 #include "platform/host/desktop.h"
 #include "platform/host/gdi_objects.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/gdi_objects.h"
 #include "platform/host/input.h"
-#include "sim/trace.h"
+#include "sim/world_seam.h"
 
 using host::Desktop;
 using host::Window;

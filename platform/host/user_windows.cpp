@@ -6,8 +6,7 @@
 #include "platform/host/clock.h"
 #include "platform/host/desktop.h"
 #include "platform/host/kernel_state.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 using host::Desktop;
 using host::Window;

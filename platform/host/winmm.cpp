@@ -9,8 +9,7 @@
 
 #include "platform/host/desktop.h"
 #include "platform/host/mixer_state.h"
-#include "sim/trace.h"
-#include "sim/world.h"
+#include "sim/world_seam.h"
 
 namespace {
 

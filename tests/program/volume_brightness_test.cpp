@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/desktop.h"
+#include "platform/host/mixer_state.h"
 #include "sim/acpi_device.h"
 #include "sim/audio_endpoints.h"
 #include "sim/volume_world.h"

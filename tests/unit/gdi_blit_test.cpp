@@ -1,7 +1,11 @@
 // The GDI stand-in's pixel work: what the panel's paint relies on.
 #include <gtest/gtest.h>
 
+#include <pixman.h>
+
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 #include "platform/host/desktop.h"
 #include "platform/host/gdi_objects.h"
@@ -126,8 +130,95 @@ TEST_F(GdiBlit, StretchDIBitsHonoursRowOrderAndPadding) {
     }
 }
 
-// The stand-in keeps the last 24-bit image it expanded; a change of the
-// image's bits, however small, shows on the next copy.
+// The stand-in blends rows of its own where the processor allows; every
+// pixel must be what pixman gives, however odd: premultiplied or not,
+// opaque and clear runs (which skip the arithmetic), rows whose width
+// leaves a remainder.
+TEST_F(GdiBlit, AlphaBlendGivesExactlyPixmansPixels) {
+    std::mt19937 random(20261216);
+    auto pick = [&](int x) -> uint32_t {
+        uint32_t any = random();
+        switch ((x / 8 + random() % 2) % 5) {
+        case 0: return 0xFF000000u | any;  // opaque
+        case 1: return 0;                  // clear
+        case 2: {                          // premultiplied
+            uint32_t a = any >> 24, pixel = a << 24;
+            for (int shift : {0, 8, 16}) pixel |= (((any >> shift) & 0xFF) * a / 255) << shift;
+            return pixel;
+        }
+        default: return any;  // colour above its alpha: the sum saturates
+        }
+    };
+    // Last, every source alpha (a row each) over every destination value (a
+    // column each), where the rounding of the division shows.
+    for (int width : {1, 7, 8, 9, 16, 23, 40, 256}) {
+        const bool everyPair = width == 256;
+        const int height = everyPair ? 256 : 3;
+        Surface source(width, height), target(width, height);
+        auto& in = host::FindBitmap(source.bitmap)->pixels;
+        auto& out = host::FindBitmap(target.bitmap)->pixels;
+        for (int i = 0; i < width * height; ++i) {
+            in[i] = everyPair ? static_cast<uint32_t>(i / width) << 24 | (random() & 0x3F3F3F) : pick(i % width);
+            out[i] = everyPair ? static_cast<uint32_t>(i % width) * 0x01010101u : random();
+        }
+        std::vector<uint32_t> expected(out.begin(), out.end()), from(in.begin(), in.end());
+        pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, from.data(), width * 4);
+        pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, expected.data(), width * 4);
+        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, width, height);
+        pixman_image_unref(s);
+        pixman_image_unref(d);
+        ASSERT_TRUE(AlphaBlend(target.dc, 0, 0, width, height, source.dc, 0, 0, width, height, kPremultiplied));
+        for (int i = 0; i < width * height; ++i)
+            ASSERT_EQ(out[i], expected[i]) << "width " << width << " pixel " << i << std::hex << " source " << in[i];
+    }
+}
+
+// 24-bit rows of any width, from any column, arrive opaque and whole.
+TEST_F(GdiBlit, TwentyFourBitRowsExpandExactly) {
+    std::mt19937 random(7);
+    for (int width : {1, 2, 3, 4, 5, 8, 9, 10, 11, 17, 37}) {
+        const int height = 2, stride = (width * 3 + 3) / 4 * 4;
+        std::vector<uint8_t> bits(static_cast<size_t>(stride) * height);
+        for (uint8_t& b : bits) b = static_cast<uint8_t>(random());
+        BITMAPINFO info = Info(width, -height, 24);  // top-down
+        for (int from : {0, 1}) {
+            if (from >= width) continue;
+            int w = width - from;
+            Surface target(w, height, false);
+            ASSERT_EQ(StretchDIBits(target.dc, 0, 0, w, height, from, 0, w, height, bits.data(), &info, DIB_RGB_COLORS,
+                                    SRCCOPY),
+                      height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* p = &bits[static_cast<size_t>(y) * stride + 3 * (from + x)];
+                    uint32_t expected = 0xFF000000u | p[0] | p[1] << 8 | p[2] << 16;
+                    ASSERT_EQ(target.At(x, y), expected) << "width " << width << " from " << from << " x " << x;
+                }
+        }
+    }
+}
+
+// A 24-bit image lying in the surface's own memory (its bits pointer handed
+// back) is read whole before the wider 32-bit rows overwrite it.
+TEST_F(GdiBlit, AnImageInTheSurfacesOwnBitsIsReadBeforeItIsOverwritten) {
+    const int width = 4, height = 3, stride = width * 3;
+    Surface target(width, height, false);
+    auto& pixels = host::FindBitmap(target.bitmap)->pixels;
+    uint8_t* bits = reinterpret_cast<uint8_t*>(pixels.data());
+    for (int i = 0; i < width * height * 4; ++i) bits[i] = static_cast<uint8_t>(i * 7 + 1);
+    std::vector<uint8_t> image(bits, bits + stride * height);
+    BITMAPINFO info = Info(width, -height, 24);
+    ASSERT_EQ(StretchDIBits(target.dc, 0, 0, width, height, 0, 0, width, height, bits, &info, DIB_RGB_COLORS, SRCCOPY),
+              height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &image[static_cast<size_t>(y) * stride + 3 * x];
+            EXPECT_EQ(target.At(x, y), 0xFF000000u | p[0] | p[1] << 8 | p[2] << 16) << x << "," << y;
+        }
+}
+
+// A 24-bit image changed in place shows the change on the next copy,
+// however small: the stand-in keeps nothing of the caller's bits.
 TEST_F(GdiBlit, AnImageChangedInPlaceIsCopiedAnew) {
     uint8_t rows[2][12] = {};  // 3 x 2, bottom-up: the second row in memory is the top one
     BITMAPINFO info = Info(3, 2, 24);

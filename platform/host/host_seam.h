@@ -1,0 +1,139 @@
+// The stand-in as the simulated notebook sees it: everything the world (sim/)
+// may set up in the stand-in, and how the driver runs the program. This is the
+// only stand-in header a unit of sim/ includes; what the stand-in reads of the
+// world is sim/world_seam.h. One section per area: a new area of the notebook
+// whose answers the stand-in gives adds its section here.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace host {
+
+// ---- The program's run (the driver's side of the virtual clock) ----
+uint64_t Now();
+// Starts the program's UI thread with `main` and runs it until it is idle
+// (waiting for a message with none due) or has ended.
+void StartProcess(std::function<int()> main);
+// Lets the program run until it is idle again, without moving the clock.
+void RunUntilIdle();
+// Moves the clock forward by `ms`, delivering every timer that falls due on
+// the way, in order; returns with the program idle at the new time.
+void Advance(uint64_t ms);
+bool ProcessStarted();
+bool ProcessEnded();
+int ProcessExitStatus();
+// Ends a running program without any of its own clean-up, as the system
+// ends a process; nothing it does afterwards is seen.
+void TerminateProcess(int status);
+// Waits for the program's thread after it ended (safe to call twice).
+void JoinProcess();
+// True on the program's UI thread.
+bool OnProgramThread();
+HMODULE ProgramModule();
+// Queues a posted message for the UI thread; false (nothing queued) for a
+// message that carries a pointer.
+bool PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- What a process leaves behind ----
+int LiveGdiObjects();
+int LiveComInitialisations();  // on the UI thread
+int LiveHooks();
+int LiveTimers();
+
+// ---- Modules and their exports ----
+// Functions a module exports; `available` lets the world decide at run time.
+void RegisterExport(const std::string& module, const std::string& name, FARPROC function,
+                    std::function<bool()> available = nullptr);
+// A module that LoadLibraryA can load (user32 and kernel32 are always there).
+void RegisterLoadableModule(const std::string& module, std::function<bool()> available);
+
+// ---- Device files: the world answers CreateFileA and DeviceIoControl ----
+struct DeviceHandler {
+    std::function<bool()> open;  // false: the device is not there
+    std::function<BOOL(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned)> control;
+};
+void RegisterDevice(const std::string& path, DeviceHandler handler);
+
+// ---- COM: the classes CoCreateInstance can create ----
+// The factory returns the object's IUnknown-derived interface for `iid`, or
+// a failure code.
+using ComFactory = std::function<HRESULT(REFIID iid, void** object)>;
+void RegisterComClass(const CLSID& clsid, ComFactory factory);
+void UnregisterComClass(const CLSID& clsid);
+std::string GuidText(const GUID& guid);
+
+// ---- Other programs' windows ----
+// Creates a top-level window of another program (visible, not the program's).
+HWND CreateForeignWindow(const std::string& className, const std::string& title,
+                         std::function<LRESULT(UINT, WPARAM, LPARAM)> handler);
+// Creates a visible child window of another program's window, with a control
+// id; it is no top-level window, so it has no place in the z-order.
+HWND CreateForeignChild(HWND parent, int controlId, const std::string& className, const std::string& title,
+                        std::function<LRESULT(UINT, WPARAM, LPARAM)> handler);
+// Removes a window of another program, as when that program closes it.
+void RemoveForeignWindow(HWND window);
+// The desktop as it is before the program starts: no windows, no queue.
+void ResetDesktop();
+// Makes a window the foreground window (the desktop before the program runs).
+void SetDesktopForeground(HWND window);
+
+// ---- The multimedia mixer: devices, destination lines and controls ----
+struct MixerControlModel {
+    uint32_t id = 0;
+    uint32_t type = 0;
+    uint32_t flags = 0;  // MIXERCONTROL_CONTROLF_*
+    uint32_t minimum = 0;
+    uint32_t maximum = 0;
+    uint32_t steps = 0;
+    uint32_t items = 0;  // multiple-item count (MIXERCONTROL_CONTROLF_MULTIPLE)
+    std::string name;
+    // channel-major: entry [channel * max(items, 1) + item]; sized by the
+    // line's channel count (1 for a uniform control)
+    std::vector<uint32_t> values;
+    // What the driver claims in the control's record, when it lies.
+    int64_t reportedItems = -1;
+};
+
+struct MixerLineModel {
+    uint32_t id = 0;
+    uint32_t destination = 0;
+    uint32_t componentType = 0;
+    uint32_t channels = 2;
+    std::string name;
+    std::vector<MixerControlModel> controls;
+    // What the driver claims in the line's record, when it lies.
+    int64_t reportedChannels = -1;
+    int64_t reportedControls = -1;
+};
+
+struct MixerDeviceModel {
+    std::string name = "Simulated Mixer";
+    std::vector<MixerLineModel> lines;
+};
+
+struct MixerSystem {
+    std::vector<MixerDeviceModel> devices;
+    int waveMapperMixer = 0;     // mixer behind the default wave output; -1: none
+    bool waveOutOpenFails = false;
+    bool mixerOpenFails = false;
+    uint32_t nextControlId = 1;  // ids handed out by AddControl
+};
+
+MixerSystem& Mixers();
+void ResetMixers();
+MixerLineModel& AddLine(MixerDeviceModel& device, uint32_t componentType, uint32_t channels, const std::string& name);
+// Every entry of the new control holds `value`, except in a single-select
+// list (MUX, single select), which starts with its first item selected.
+MixerControlModel& AddControl(MixerLineModel& line, uint32_t type, uint32_t flags, uint32_t minimum, uint32_t maximum,
+                              uint32_t items, uint32_t value);
+// The first destination line of this component type; null when none.
+MixerLineModel* FindMixerLine(uint32_t componentType);
+// A change made outside the program: every entry of the control takes the
+// value, and every open handle's callback window is told.
+void ChangeMixerControl(uint32_t controlId, uint32_t value);
+
+}  // namespace host
