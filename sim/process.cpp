@@ -6,6 +6,7 @@
 #include "platform/host/gdi_objects.h"
 #include "platform/host/kernel_state.h"
 #include "sim/trace.h"
+#include "sim/wmi_world.h"
 #include "sim/world.h"
 
 namespace sim {
@@ -25,10 +26,13 @@ int TimerCount() {
 
 std::string Leftovers() {
     return "gdi=" + std::to_string(host::LiveGdiObjects()) + " hooks=" + std::to_string(HookCount()) +
-           " com=" + std::to_string(host::LiveComInitialisations()) + " timers=" + std::to_string(TimerCount());
+           " com=" + std::to_string(host::LiveComInitialisations()) + " timers=" + std::to_string(TimerCount()) +
+           " wmi=" + std::to_string(LiveWmiObjects());
 }
 
-int LeftoverCount() { return host::LiveGdiObjects() + HookCount() + host::LiveComInitialisations() + TimerCount(); }
+int LeftoverCount() {
+    return host::LiveGdiObjects() + HookCount() + host::LiveComInitialisations() + TimerCount() + LiveWmiObjects();
+}
 
 Process::~Process() {
     if (host::ProcessStarted() && !host::ProcessEnded()) host::TerminateProcess(1);
