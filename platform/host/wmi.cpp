@@ -304,6 +304,7 @@ std::string QueriedClass(const std::string& query) {
 
 class Services final : public Counted<IWbemServices> {
 public:
+    ~Services() override { sim::Trace("wmi.disconnect"); }
     HRESULT STDMETHODCALLTYPE ExecQuery(const BSTR language, const BSTR query, LONG flags, IWbemContext*,
                                         IEnumWbemClassObject** instances) override {
         if (!instances) return WBEM_E_INVALID_PARAMETER;
