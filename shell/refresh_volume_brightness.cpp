@@ -1,5 +1,6 @@
 // The start-up probes of the two slider rows, and their teardown. Whether
-// they are available is decided here once for the whole run.
+// they are available is decided here once for the whole run; only the
+// brightness through Windows can still give up later (see ReadBrightnessInto).
 #include "backends/brightness.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
