@@ -49,6 +49,7 @@ void ClearWmiTrouble() {
 
 bool WmiPresent() { return host::Wmi().monitorPresent; }
 uint8_t WmiBrightness() { return host::Wmi().currentBrightness; }
+std::vector<uint8_t> WmiLevels() { return host::Wmi().levels; }
 uint32_t WmiSetCalls() { return host::Wmi().setCalls; }
 int LiveWmiObjects() { return host::LiveWmiObjects(); }
 

@@ -21,6 +21,7 @@ void ClearWmiTrouble();
 
 bool WmiPresent();
 uint8_t WmiBrightness();
+std::vector<uint8_t> WmiLevels();  // as reported
 uint32_t WmiSetCalls();
 // WMI objects, strings and arrays the program holds.
 int LiveWmiObjects();
