@@ -36,7 +36,7 @@ add_executable(quellpad WIN32
   ${CMAKE_SOURCE_DIR}/res/quellpad.rc)
 target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quellpad PRIVATE freeimage_static
-  user32 gdi32 msimg32 winmm ole32 advapi32 wtsapi32 uuid)
+  user32 gdi32 msimg32 winmm ole32 oleaut32 advapi32 wtsapi32 uuid)
 
 add_subdirectory(tools/win)
 add_subdirectory(companions)

@@ -1,6 +1,6 @@
 // The panel worked from the keyboard: Up and Down move the focus between
 // rows, Left and Right change the focused row, Enter dismisses the panel.
-#include "backends/hotkey_acpi_device.h"
+#include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "input/navigation.h"
 #include "panel/row_table.h"
@@ -68,16 +68,15 @@ void CQuellpadDlg::StepRow(uint32_t row, int direction) {
 
 void StepBrightnessRow(CQuellpadDlg& dialog, const RowDefinition&, int direction) {
     uint32_t& level = dialog.brightnessLevel;
-    hotkeyAcpiDevice.GetBrightness(kMethodGPLV, level);
-    uint32_t result;
+    TheBrightness().GetLevel(level);
     if (direction < 0) {
         if (level != 0) {
             --level;
-            hotkeyAcpiDevice.SetBrightness(kMethodSPLV, level, result);
+            TheBrightness().SetLevel(level);
         }
     } else if (level < kTopBrightnessLevel) {
         ++level;
-        hotkeyAcpiDevice.SetBrightness(kMethodSPLV, level, result);
+        TheBrightness().SetLevel(level);
     }
     dialog.RequestFullRepaint();
 }

@@ -1,7 +1,7 @@
 // The panel worked with a finger, a pen or a mouse: knobs are dragged, a
 // press on a track steps its slider, a button applies on release over it,
 // and a press on empty space drags the whole panel.
-#include "backends/hotkey_acpi_device.h"
+#include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
@@ -55,8 +55,7 @@ void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
         int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);
         itemX[BrightnessKnob] = left;
         brightnessLevel = BrightnessLevelAtLeft(left, knobWidth);
-        uint32_t result;
-        hotkeyAcpiDevice.SetBrightness(kMethodSPLV, brightnessLevel, result);
+        TheBrightness().SetLevel(brightnessLevel);
         RedrawBrightnessSlider();
     } else if (activeItem == VolumeKnob) {
         int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);

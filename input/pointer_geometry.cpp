@@ -1,6 +1,6 @@
 #include "input/pointer_geometry.h"
 
-#include "backends/hotkey_acpi_device.h"
+#include "backends/brightness.h"
 #include "panel/layout.h"
 #include "panel/row_table.h"
 

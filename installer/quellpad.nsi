@@ -9,7 +9,9 @@
 ;
 ; Command line (besides the usual /S and /D=folder):
 ;   setup:       /COMPONENTS=hotkey,display,color,power   chooses the companions
-;                (silent installs included) instead of the defaults
+;                (silent installs included) instead of the defaults;
+;                /WINDOWSBRIGHTNESS=1|0 turns the brightness row's use of
+;                Windows' display brightness on or off
 ;   uninstaller: /REMOVESETTINGS   also removes the user's settings
 
 Unicode true
@@ -257,6 +259,57 @@ Section "Power manager (power modes)" SecPower
 SectionEnd
 !endif
 
+; ---- brightness through Windows (Vista and later) -----------------------------
+
+; Without the notebook's brightness driver the panel's brightness row can use
+; the display brightness Windows itself offers (WMI), when the user's
+; "UseWindowsBrightness" in the panel's own key is non-zero. Chosen by
+; default on Vista and later where the driver's device cannot be opened; an
+; install over an earlier one keeps the user's value; /WINDOWSBRIGHTNESS=1|0
+; decides instead. Left unchosen, a value already there is set to 0.
+!define BRIGHTNESS_KEY "Software\Brivanta"
+!define BRIGHTNESS_VALUE "UseWindowsBrightness"
+Section "Brightness through Windows where the notebook's driver is missing (Vista and later)" SecWindowsBrightness
+  WriteRegDWORD HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}" 1
+SectionEnd
+
+Section "-Brightness through Windows, not chosen"
+  ${IfNot} ${SectionIsSelected} ${SecWindowsBrightness}
+    ClearErrors
+    ReadRegDWORD $0 HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}"
+    ${IfNot} ${Errors}
+      WriteRegDWORD HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}" 0
+    ${EndIf}
+  ${EndIf}
+SectionEnd
+
+Function ChooseWindowsBrightness
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/WINDOWSBRIGHTNESS=" $1
+  ${If} ${Errors}
+    ClearErrors
+    ReadRegDWORD $1 HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}"
+    ${If} ${Errors}
+      StrCpy $1 0
+      ${If} ${AtLeastWinVista}
+        ; The driver's device, opened as the panel opens it, without access.
+        System::Call 'kernel32::CreateFile(t "\\.\VIVIVED", i 0, i 3, p 0, i 3, i 0, p 0) p .r2'
+        ${If} $2 P= -1
+          StrCpy $1 1
+        ${Else}
+          System::Call 'kernel32::CloseHandle(p r2)'
+        ${EndIf}
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+  ${If} $1 <> 0
+    !insertmacro SelectSection ${SecWindowsBrightness}
+  ${Else}
+    !insertmacro UnselectSection ${SecWindowsBrightness}
+  ${EndIf}
+FunctionEnd
+
 !macro RememberSettingsOf NAME
   ClearErrors
   ${WordFind} ",$R2," ",${NAME}," "E*" $0
@@ -447,6 +500,7 @@ Function .onInit
     IntOp $0 $0 !
     !insertmacro ChooseComponent ${SecPower} power $0
   !endif
+  Call ChooseWindowsBrightness
 FunctionEnd
 
 ; Started as the user who logged on, not with the setup's administrator
@@ -542,12 +596,13 @@ SectionEnd
 ; and power step when our own colour engine or power manager was ever
 ; installed here to keep them (a notebook's own programs keep theirs in the
 ; same places).
-Section /o "un.My settings (last resolution, colour preset, power step)" UnSecSettings
+Section /o "un.My settings (last resolution, brightness through Windows, colour preset, power step)" UnSecSettings
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
   ReadRegStr $R0 HKLM "${OWN_KEY}" "SettingsOf"
   DeleteRegValue HKCU "Software\Brivanta" "LastDispMode"
+  DeleteRegValue HKCU "Software\Brivanta" "UseWindowsBrightness"
   DeleteRegKey /ifempty HKCU "Software\Brivanta"
   ClearErrors
   ${WordFind} ",$R0" ",color," "E*" $0

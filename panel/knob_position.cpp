@@ -1,6 +1,6 @@
 #include "panel/knob_position.h"
 
-#include "backends/hotkey_acpi_device.h"
+#include "backends/brightness.h"
 #include "panel/layout.h"
 
 namespace {

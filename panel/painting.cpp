@@ -2,7 +2,7 @@
 // copied to the window in one piece, and the fast redraw of one slider strip.
 // The knob positions are re-read from the back-ends on every paint, so the
 // panel always shows the live brightness and volume.
-#include "backends/hotkey_acpi_device.h"
+#include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "panel/gdi_scope.h"
 #include "panel/item_looks.h"
@@ -45,9 +45,10 @@ void BlendButtons(const CQuellpadDlg& dialog, HDC panel, HDC scratch, int first,
                    dialog.itemY[item], width, height);
 }
 
-// The level is read only for a live knob; a read that gets none stores 0.
+// The level is read only for a live knob; a read that gets none stores 0,
+// and a source that has gone leaves the knob disabled.
 void PlaceBrightnessKnob(CQuellpadDlg& dialog) {
-    if (dialog.itemEnabled[BrightnessKnob]) hotkeyAcpiDevice.GetBrightness(kMethodGPLV, dialog.brightnessLevel);
+    ReadBrightnessInto(dialog);
     dialog.itemX[BrightnessKnob] = BrightnessKnobX(dialog.itemEnabled[BrightnessKnob], dialog.brightnessLevel, knobWidth);
     dialog.itemY[BrightnessKnob] = BrightnessKnobTop;
 }

@@ -17,6 +17,8 @@
 #include <wtsapi32.h>
 #include <mmdeviceapi.h>
 #include <endpointvolume.h>
+#include <oleauto.h>
+#include <wbemcli.h>
 #include <cstdlib>
 #else
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include "win32/audio.h"
 #include "win32/display.h"
 #include "win32/power.h"
+#include "win32/wmi.h"
 // The program ends itself with the run-time's exit (a second instance does);
 // in the simulated notebook that ends the simulated process, not the host.
 [[noreturn]] void HostRuntimeExit(int status);

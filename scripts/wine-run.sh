@@ -82,6 +82,18 @@ else
     fail "a second quellpad-power: status $status, $(power_count) power manager windows, display $(osd_state)"
 fi
 
+# ---- brightness through Windows, turned on ---------------------------------------
+
+# The user's choice of Windows' display brightness for the brightness row,
+# made before the panel starts. Wine's WMI has no display brightness instance,
+# so the row stays unavailable and nothing below may change: the shown panel
+# still matches its golden picture, brightness row disabled.
+if run_wine reg add 'HKCU\Software\Brivanta' /v UseWindowsBrightness /t REG_DWORD /d 1 /f >/dev/null; then
+    pass "brightness through Windows turned on (HKCU\Software\Brivanta UseWindowsBrightness 1)"
+else
+    fail "brightness through Windows could not be turned on"
+fi
+
 # ---- start, second start ---------------------------------------------------------
 
 start_program "$tmp/first.status"

@@ -1,6 +1,7 @@
 // The start-up probes of the two slider rows, and their teardown. Whether
-// they are available is decided here once for the whole run.
-#include "backends/hotkey_acpi_device.h"
+// they are available is decided here once for the whole run; only the
+// brightness through Windows can still give up later (see ReadBrightnessInto).
+#include "backends/brightness.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 
@@ -15,11 +16,11 @@ void CQuellpadDlg::ProbeVolumeAtStartup() {
 }
 
 void CQuellpadDlg::ProbeBrightnessAtStartup() {
-    int32_t opened = hotkeyAcpiDevice.Open() ? 1 : 0;
+    int32_t opened = OpenBrightness() ? 1 : 0;
     SetRowItemsEnabled(*this, RowBrightness, opened);
     rowAvailable[RowBrightness] = opened;
 }
 
-void CQuellpadDlg::CloseBrightnessDevice() { hotkeyAcpiDevice.Close(); }
+void CQuellpadDlg::CloseBrightnessDevice() { CloseBrightness(); }
 
 void CQuellpadDlg::StopVolumeNotifications() { volume.StopNotifications(); }

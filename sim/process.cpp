@@ -3,16 +3,21 @@
 #include "platform/framework/framework.h"
 #include "platform/host/host_seam.h"
 #include "sim/trace.h"
+#include "sim/wmi_world.h"
 #include "sim/world.h"
 
 namespace sim {
 
 std::string Leftovers() {
     return "gdi=" + std::to_string(host::LiveGdiObjects()) + " hooks=" + std::to_string(host::LiveHooks()) +
-           " com=" + std::to_string(host::LiveComInitialisations()) + " timers=" + std::to_string(host::LiveTimers());
+           " com=" + std::to_string(host::LiveComInitialisations()) + " timers=" + std::to_string(host::LiveTimers()) +
+           " wmi=" + std::to_string(LiveWmiObjects());
 }
 
-int LeftoverCount() { return host::LiveGdiObjects() + host::LiveHooks() + host::LiveComInitialisations() + host::LiveTimers(); }
+int LeftoverCount() {
+    return host::LiveGdiObjects() + host::LiveHooks() + host::LiveComInitialisations() + host::LiveTimers() +
+           LiveWmiObjects();
+}
 
 Process::~Process() {
     if (host::ProcessStarted() && !host::ProcessEnded()) host::TerminateProcess(1);

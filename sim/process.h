@@ -40,7 +40,8 @@ private:
 };
 
 // What a process left behind: live GDI objects, hooks, COM initialisations
-// of the UI thread and timers, as "gdi=0 hooks=0 com=0 timers=0".
+// of the UI thread, timers and WMI objects, strings and arrays, as
+// "gdi=0 hooks=0 com=0 timers=0 wmi=0".
 std::string Leftovers();
 int LeftoverCount();
 

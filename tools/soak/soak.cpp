@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "sim/display.h"
 #include "sim/siblings.h"
 #include "sim/trace.h"
+#include "sim/wmi_world.h"
 #include "sim/world.h"
 #include "tools/sim/scenario.h"
 
@@ -120,6 +122,26 @@ std::string DisplayLine(Random& r) {
     }
 }
 
+// A display's brightness levels as WMI may report them: one, a few, every
+// percentage, unsorted with repeats, some above 100.
+std::string WmiLevels(Random& r) {
+    switch (r.Below(5)) {
+    case 0: return N(r.Between(0, 100));
+    case 1: return "0..100";
+    case 2: {
+        int64_t low = r.Between(0, 100);
+        return N(low) + ".." + N(r.Between(low, 120));
+    }
+    default: {
+        std::string list = N(r.Between(0, 120));
+        for (int64_t i = r.Between(1, 20); i > 0; --i) list += "," + N(r.Between(0, 120));
+        return list;
+    }
+    }
+}
+
+std::string WmiCall(Random& r) { return r.Pick(std::vector<std::string>{"connect", "query", "methods", "set"}); }
+
 std::vector<std::string> World(Random& r) {
     std::vector<std::string> lines;
     bool vista = r.Percent(50);
@@ -134,6 +156,13 @@ std::vector<std::string> World(Random& r) {
     case 0: lines.push_back("acpi absent"); break;
     case 1: lines.push_back("acpi fail"); break;
     default: lines.push_back("acpi " + N(r.Between(0, 15))); break;
+    }
+    // Windows' display brightness, chosen by the user; used on Vista without the device.
+    if (r.Percent(25)) {
+        lines.push_back("registry HKCU Software\\Brivanta UseWindowsBrightness dword " + N(r.Percent(85) ? 1 : 0));
+        if (r.Percent(70)) lines.push_back("acpi absent");
+        if (r.Percent(85)) lines.push_back("wmi present " + N(r.Between(0, 100)) + " " + WmiLevels(r));
+        if (r.Percent(15)) lines.push_back((r.Percent(50) ? "wmi fail " : "wmi hang ") + WmiCall(r));
     }
     if (!vista || r.Percent(20)) {  // the mixer (Vista ignores it, mostly)
         switch (r.Below(8)) {
@@ -295,7 +324,11 @@ std::string Event(Random& r) {
         }
     }
     if (kind < 62) {
-        switch (r.Below(12)) {
+        switch (r.Below(13)) {
+        case 12:
+            if (r.Percent(60)) return "set wmi current " + N(r.Between(0, 100));
+            if (r.Percent(50)) return "set wmi ok";
+            return (r.Percent(50) ? "set wmi fail " : "set wmi hang ") + WmiCall(r);
         case 0: return "set brightness " + N(r.Percent(80) ? r.Between(0, 15) : OddNumber(r) & 0xFFFFFFFF);
         case 1: case 2: return "set volume " + N(r.Percent(70) ? r.Between(0, 65535) : OddNumber(r) & 0xFFFFFFFF);
         case 3: return std::string("set mute ") + (r.Percent(50) ? "on" : "off");
@@ -364,7 +397,9 @@ std::mutex gatheredMutex;
 std::vector<sim::TraceLine> gathered;
 
 void Gather(const sim::TraceLine& line) {
-    if (line.event != "display.change" && line.event != "reg.write" && line.event != "mixer.set") return;
+    if (line.event != "display.change" && line.event != "reg.write" && line.event != "mixer.set" &&
+        line.event != "wmi.method")
+        return;
     std::lock_guard<std::mutex> lock(gatheredMutex);
     gathered.push_back(line);
 }
@@ -436,6 +471,13 @@ void CheckAfterEvent(const std::string& line, Seen& seen) {
         // more than one item chosen is refused too, but is no volume.
         if (entry.event == "mixer.set" && Field(entry.details, "refused") == "range")
             Fail("volume", "out-of-range mixer value: " + entry.details + " after '" + line + "'");
+        // Windows is asked only for a percentage the display offers.
+        if (entry.event == "wmi.method") {
+            int64_t percent = std::atol(Field(entry.details, "brightness").c_str());
+            std::vector<uint8_t> offered = sim::WmiLevels();
+            if (percent > 100 || std::find(offered.begin(), offered.end(), percent) == offered.end())
+                Fail("brightness", "WmiSetBrightness " + entry.details + " after '" + line + "'");
+        }
     }
     if (!theDialog) return;
     const CQuellpadDlg& panel = *theDialog;
