@@ -572,6 +572,10 @@ for case in "${vendor_cases[@]}"; do
     when="$version with $parts"
     install
     status=$?
+    # The checks read Wine's files once every process has ended: the
+    # vendor's programs end for them and run again for the uninstall.
+    windows=$(printf '%s\n' $parts | grep -e '-window$')
+    for part in $windows; do vendor_part "$part" off; done
     if [ $status -eq 0 ]; then
         # Only what this build made.
         check_installed "$when" $(printf '%s\n' $chosen | grep -xF -f <(printf '%s\n' "${built[@]}"))
@@ -581,6 +585,7 @@ for case in "${vendor_cases[@]}"; do
     else
         fail "$when: the silent install exited $status"
     fi
+    for part in $windows; do vendor_part "$part" on; done
     uninstall "$folder"
     status=$?
     [ $status -eq 0 ] || fail "$when: the silent uninstall exited $status"
