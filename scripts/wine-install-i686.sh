@@ -437,12 +437,12 @@ status=$?
 if [ $status -eq 0 ] && panel_gone; then
     pass "the silent uninstall exits 0; the running panel was ended"
 elif [ $status -eq 0 ] && grep -q 'CreateProcessInternalW.*quellpadctl\.exe.* quit' "$tmp/wine.log"; then
-    # Wine starts a 32-bit program's 32-bit child with its own 32-bit
-    # loader, not through WINELOADER (the wrapper never sees it), and this
-    # kernel refuses that loader: the child does not start here. The 64-bit
-    # setup's check sees the quit through.
+    # A 32-bit program's 32-bit child does not start under this emulation:
+    # it never reaches the loader wrapper (no start is written down), and
+    # Wine's 32-bit loader run without qemu is refused by this kernel ("Exec
+    # format error"). The 64-bit setup's check sees the quit through.
     pass "the silent uninstall exits 0; it found the running panel and started quellpadctl quit"
-    note "      (which does not start here: Wine runs a 32-bit program's 32-bit child with its own 32-bit loader, which this kernel refuses; Wine's trace:)"
+    note "      (a 32-bit child, which does not start here: it never reaches the qemu loader wrapper; Wine's trace:)"
     grep -E 'quellpadctl|err:|warn:process' "$tmp/wine.log" | grep -v 'rundll32' | head -n 8 | sed 's/^/        /'
     timeout 30 "$wine64" "$x64_dir/quellpadctl.exe" quit >/dev/null 2>&1
     wait_until 30 panel_gone || fail "the panel did not end"
