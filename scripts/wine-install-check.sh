@@ -25,8 +25,8 @@
 # recorded), and an uninstall that is asked to remove the user's settings
 # too, after which nothing at all differs (the two others kept). Then the
 # defaults on machines with the vendor's parts (their windows, their keys,
-# the display class registered by another file), as on Vista and as on XP,
-# each installed and removed. Last, the setup driven through its pages with
+# the display class registered by another file), as on XP, each installed
+# and removed. Last, the setup driven through its pages with
 # the keyboard, whose finish page starts the programs.
 set -uo pipefail
 
