@@ -6,10 +6,11 @@
 #
 # SETUP defaults to build-win-i686/quellpad-setup.exe, whose folder also holds
 # the 32-bit test-only wine-test/powrprof.dll; X64_DIR (default
-# build-win-x86_64) the 64-bit quellpad.exe, run as the panel the uninstaller
-# must end. On failure the logs and the differences go to OUT_DIR (default:
-# SETUP's folder/wine-install). Exits 0 when every check passed, 1 when one
-# failed and 77 when this machine cannot run it.
+# build-win-x86_64) the 64-bit quellpad.exe and quellpadctl.exe, the panel
+# that runs when the uninstaller comes. On failure the logs and the
+# differences go to OUT_DIR (default: SETUP's folder/wine-install). Exits 0
+# when every check passed, 1 when one failed and 77 when this machine cannot
+# run it.
 #
 # The prefix is made as scripts/wine-run-i686.sh makes it (64-bit, Wine's
 # 32-bit DLLs in syswow64, the 32-bit loader under qemu), with what the 32-bit
@@ -67,7 +68,7 @@ done
 for tool in "$qemu" Xvfb xdotool iconv; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-for file in "$setup" "$(dirname "$setup")/wine-test/powrprof.dll" "$x64_dir/quellpad.exe"; do
+for file in "$setup" "$(dirname "$setup")/wine-test/powrprof.dll" "$x64_dir/quellpad.exe" "$x64_dir/quellpadctl.exe"; do
     [ -f "$file" ] || missing+=("$file")
 done
 if [ ${#missing[@]} -gt 0 ]; then
