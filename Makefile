@@ -55,7 +55,8 @@ soak: build-sanitize
 # The real 64-bit program under Wine on a virtual X display, as on Vista
 # (scripts/wine-run.sh) and as on XP beside the colour engine
 # (scripts/wine-run-xp.sh), and its setup installed, upgraded and removed
-# again in a prefix of its own (scripts/wine-install-check.sh); each skipped,
+# again in a prefix of its own, its power schemes, its defaults beside the
+# vendor's parts and its finish page (scripts/wine-install-check.sh); each skipped,
 # and said so, where the script finds no wine64, X server or the tools it
 # drives them with (status 77).
 test-wine: win-x86_64
@@ -65,10 +66,12 @@ test-wine: win-x86_64
 	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
 
 # The shipped 32-bit program under 32-bit Wine, which qemu runs here
-# (scripts/wine-run-i686.sh); driven by the 64-bit tools. Skipped, and said
-# so, where 32-bit Wine cannot start.
+# (scripts/wine-run-i686.sh), and the shipped 32-bit setup installed and
+# removed (scripts/wine-install-i686.sh); driven and checked by the 64-bit
+# tools. Skipped, and said so, where 32-bit Wine cannot start.
 test-wine-i686: win-i686 win-x86_64
 	timeout 2400 bash scripts/wine-run-i686.sh build-win-i686 build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 2400 bash scripts/wine-install-i686.sh build-win-i686/quellpad-setup.exe build-win-x86_64 || [ $$? -eq 77 ]
 
 # The real 64-bit program under Wine on your own display, with the hot-key
 # stand-in (Ctrl+Alt+Q); `make run-wine-ctl VERB=toggle|quit` talks to it.

@@ -105,10 +105,13 @@ Var waited
 
 ; ---- ending the running programs ------------------------------------------
 
-; Runs PROGRAM with "quit" from DIR when it is there. Each program finds its
-; running copy by its window and asks it to end.
-!macro QuitFrom DIR PROGRAM
-  ${If} ${FileExists} "${DIR}\${PROGRAM}"
+; Runs PROGRAM with "quit" from DIR when it is there and its window (CLASS,
+; TITLE) exists: each program finds its running copy by that window and asks
+; it to end, so without the window there is nothing to start it for.
+!macro QuitFrom DIR PROGRAM CLASS TITLE
+  FindWindow $1 "${CLASS}" "${TITLE}"
+  ${If} $1 <> 0
+  ${AndIf} ${FileExists} "${DIR}\${PROGRAM}"
     nsExec::Exec '"${DIR}\${PROGRAM}" quit'
     Pop $0
   ${EndIf}
@@ -152,11 +155,11 @@ Var waited
 !macro EndPrograms UN
 Function ${UN}EndPrograms
   ; The panel first: the companions may be what it talks to.
-  !insertmacro QuitFrom "$INSTDIR" "quellpadctl.exe"
+  !insertmacro QuitFrom "$INSTDIR" "quellpadctl.exe" "CQuellpad" "Quellpad"
   !insertmacro WaitPanelGone
-  !insertmacro QuitFrom "$INSTDIR" "quellpad-hotkey.exe"
-  !insertmacro QuitFrom "$INSTDIR" "quellpad-color.exe"
-  !insertmacro QuitFrom "$INSTDIR" "quellpad-power.exe"
+  !insertmacro QuitFrom "$INSTDIR" "quellpad-hotkey.exe" "QuellpadHotkey" "QuellpadHotkey"
+  !insertmacro QuitFrom "$INSTDIR" "quellpad-color.exe" "TINTARO" "TINTARO"
+  !insertmacro QuitFrom "$INSTDIR" "quellpad-power.exe" "OHMBERRY" "OhmBerry"
   !insertmacro WaitWritable "$INSTDIR\quellpad.exe"
   !insertmacro WaitWritable "$INSTDIR\quellpad-hotkey.exe"
   !insertmacro WaitWritable "$INSTDIR\quellpad-color.exe"

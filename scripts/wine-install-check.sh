@@ -4,20 +4,30 @@
 #
 #   scripts/wine-install-check.sh [SETUP] [OUT_DIR]
 #
-# SETUP defaults to build-win-x86_64/quellpad-setup.exe; on failure the logs
-# and the differences go to OUT_DIR (default: SETUP's folder/wine-install).
+# SETUP defaults to build-win-x86_64/quellpad-setup.exe, whose folder also
+# holds the programs and the test-only wine-test/powrprof.dll; on failure the
+# logs and the differences go to OUT_DIR (default: SETUP's folder/wine-install).
 # Exits 0 when every check passed, 1 when one failed and 77 when this machine
 # cannot run it (no wine64, Xvfb or xdotool, or no setup).
 #
-# The run: a silent install into Program Files; the files, the registry
-# entries, the Start-up entries and the display service's registration are
-# there; everything is started from its Start-up entry and the panel toggles;
-# a second silent install over the running programs (an upgrade in place);
-# a silent uninstall, after which the prefix is as it was before the install
-# (registry and file list compared) apart from the user's settings. Then an
-# install of the panel alone into a folder given with /D=, and an uninstall
-# that is asked to remove the user's settings too, after which nothing at all
-# differs.
+# Wine's PowrProf cannot make power schemes, so the prefix gets the test-only
+# powrprof.dll, which keeps them in the registry, with the system's schemes
+# only. The run: a silent install into Program Files; the files, the registry
+# entries, the Start-up entries, the display service's registration and the
+# four power schemes made, named and recorded are there; everything is
+# started from its Start-up entry and the panel toggles; a second silent
+# install over the running programs (an upgrade in place, making no scheme);
+# a silent uninstall with one of the schemes active, after which the prefix
+# is as it was before the install (registry and file list compared) apart
+# from the user's settings. Then, with two of the schemes made by someone
+# else, an install of the panel alone into a folder given with /D=, the
+# companions added and taken away again (the two missing schemes made and
+# recorded), and an uninstall that is asked to remove the user's settings
+# too, after which nothing at all differs (the two others kept). Then the
+# defaults on machines with the vendor's parts (their windows, their keys,
+# the display class registered by another file), as on XP, each installed
+# and removed. Last, the setup driven through its pages with
+# the keyboard, whose finish page starts the programs.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,6 +49,9 @@ for tool in Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 [ -f "$setup" ] || missing+=("$setup (make win-x86_64 with nsis installed)")
+for file in wine-test/powrprof.dll quellpad-color.exe quellpad-power.exe; do
+    [ -f "$(dirname "$setup")/$file" ] || missing+=("$(dirname "$setup")/$file (make win-x86_64)")
+done
 if [ ${#missing[@]} -gt 0 ]; then
     note "cannot run here, missing: ${missing[*]}"
     exit 77
@@ -102,8 +115,9 @@ export DISPLAY=":$(head -n 1 "$tmp/display")"
 
 export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all
 # No downloads of Wine's .NET and HTML engines; no menu entries on this
-# machine's desktop for the Start-menu shortcuts.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# machine's desktop for the Start-menu shortcuts; the test powrprof.dll in
+# place of Wine's.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;powrprof=n,b"
 export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
 mkdir -p "$XDG_CONFIG_HOME/alsa"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
@@ -112,8 +126,15 @@ if ! WINE_TIMEOUT=180 run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Manage
     fail "could not make the Wine prefix"
     exit 1
 fi
+# Wine takes a native powrprof.dll only from the system folder. The
+# system's schemes only, the balanced one active, as Windows keeps it.
+cp "$(dirname "$setup")/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
+schemes_key='HKLM\SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes'
+balanced=381b4222-f694-41f0-9685-ff5bb260df2e
+run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d "$balanced" /f >/dev/null ||
+    fail "could not write the active power scheme"
 settle
-note "Wine prefix made"
+note "Wine prefix made, with the test powrprof.dll"
 
 drive_c="$WINEPREFIX/drive_c"
 # The companions this build made, by their names on the setup's command
@@ -219,8 +240,53 @@ shown() { [ "$(map_state)" = IsViewable ]; }
 hidden() { [ "$(map_state)" = IsUnMapped ]; }
 
 run_key='Software\Microsoft\Windows\CurrentVersion\Run'
+# Where the display service's class is registered by another file.
+display_elsewhere=""
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Quellpad'
 display_clsid='{7160A13D-73DA-4CEA-95B9-37356478588A}'
+
+# The schemes made in the prefix, one "GUID SOURCE NAME" line each (SOURCE
+# the scheme it is a copy of, - when not known), sorted.
+power_schemes() {
+    run_wine reg query "$schemes_key" /s | tr -d '\r' | awk '
+        /^HKEY_/ { guid = $0; sub(/.*[\\]/, "", guid); next }
+        $1 == "DuplicateOf" { source[guid] = $3 }
+        $1 == "FriendlyName" && $2 == "REG_BINARY" { name[guid] = $3 }
+        END { for (g in name) print g, (g in source ? source[g] : "-"), name[g] }' |
+    while read -r guid source hex; do
+        printf '%s %s %s\n' "$guid" "$source" \
+            "$(printf '%b' "$(printf '%s' "$hex" | sed 's/../\\x&/g')" | iconv -f UTF-16LE -t UTF-8 | tr -d '\0')"
+    done | LC_ALL=C sort
+}
+active_scheme() { run_wine reg query "$schemes_key" /v ActivePowerScheme | tr -d '\r' | awk '$1 == "ActivePowerScheme" {print $3}'; }
+# The schemes the setup recorded as its own, "GUID NAME".
+recorded_schemes() {
+    run_wine reg query 'HKLM\Software\Quellpad\CreatedPowerSchemes' 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *{\([^}]*\)} *REG_SZ *\(.*\)$/\1 \2/p' | awk '{ $1 = tolower($1); print }' | LC_ALL=C sort
+}
+# A scheme as another program would have made it: GUID NAME.
+add_scheme() {
+    run_wine reg add "$schemes_key\\$1" /v FriendlyName /t REG_BINARY \
+        /d "$(printf '%s' "$2" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n')0000" /f >/dev/null
+}
+# What the power manager needs, by the system scheme each is a copy of.
+expected_schemes="512a6ac6-efc1-4441-85c9-cccf29b69cd2 8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c High Performance Mode
+78dfeb2f-e5a8-40dd-80b5-d35c5dd37a26 $balanced Entertainment Mode
+8833ff12-feee-4f7d-8a41-af7dda3afae6 $balanced Quiet Office Mode
+df011ed9-9131-49b9-8090-46963cfb65ce a1841308-3541-4fab-bc81-f71556f20b4a Battery Saving Mode"
+without_source() { awk '{ $2 = ""; sub(/  /, " "); print }'; }
+# SCHEMES and RECORDED as power_schemes() and recorded_schemes() print them.
+check_schemes() {  # WHEN SCHEMES RECORDED
+    local made recorded
+    made="$(power_schemes)"
+    recorded="$(recorded_schemes)"
+    if [ "$made" = "$2" ] && [ "$recorded" = "$3" ]; then
+        pass "$1: power schemes $(printf '%s\n' "$made" | grep -c .), $(printf '%s\n' "$recorded" | grep -c .) of them recorded as the setup's own"
+    else
+        fail "$1: power schemes (GUID, copy of, name), then those recorded as the setup's:"
+        printf '%s\n' "$made" "--" "$recorded" | sed 's/^/        /'
+    fi
+}
 
 # Starts every Start-up entry the setup wrote, as the session's start would.
 start_entries() {
@@ -336,10 +402,12 @@ check_installed() {  # WHEN COMPANION...: what an install with those companions 
             else
                 fail "$when: the display service's registration is '$value'"
             fi ;;
-        *) [ -z "$value" ] || fail "$when: the display service is registered ($value), though not chosen" ;;
+        *) [ "$value" = "$display_elsewhere" ] ||
+               fail "$when: the display service's class is '$value', not '$display_elsewhere', though not chosen" ;;
     esac
 }
 check_installed "install" "${defaults[@]}"
+check_schemes "install" "$expected_schemes" "$(printf '%s\n' "$expected_schemes" | without_source)"
 
 # A setting of the user's, kept by the uninstaller: the last resolution
 # (the screen's own, so the panel's start changes nothing).
@@ -360,6 +428,9 @@ fi
 
 # ---- upgrade in place, over the running programs ---------------------------------
 
+# The user names a scheme as he likes; the upgrade finds them all and makes
+# none again.
+add_scheme 8833ff12-feee-4f7d-8a41-af7dda3afae6 "My quiet mode"
 install
 status=$?
 if [ $status -eq 0 ] && panel_gone; then
@@ -368,14 +439,22 @@ else
     fail "the second install: status $status, panel window '$(panel_window)'"
 fi
 check_installed "upgrade" "${defaults[@]}"
+check_schemes "upgrade" "$(printf '%s\n' "$expected_schemes" | sed 's/Quiet Office Mode$/My quiet mode/')" \
+    "$(printf '%s\n' "$expected_schemes" | without_source)"
 
 # ---- uninstall ---------------------------------------------------------------------
 
 start_entries
 wait_until 60 panel_exists || fail "the panel did not start again"
+run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d 78dfeb2f-e5a8-40dd-80b5-d35c5dd37a26 /f >/dev/null
 uninstall "$folder"
 status=$?
 if [ $status -eq 0 ] && panel_gone; then pass "silent uninstall exits 0; the panel was ended"; else fail "silent uninstall exited $status"; fi
+if [ "$(active_scheme)" = "$balanced" ] && [ -z "$(power_schemes)" ]; then
+    pass "the schemes deleted, the active one after making the balanced scheme active"
+else
+    fail "after the uninstall: active scheme $(active_scheme), schemes: $(power_schemes | tr '\n' ';')"
+fi
 if same_as before "$settings_pattern"; then
     pass "after the uninstall the prefix is as before the install, the user's settings aside"
 else
@@ -388,6 +467,17 @@ else
 fi
 
 # ---- /D=, chosen companions, and an uninstall that removes the settings -------
+
+# Two of the schemes the power manager needs, made by another program.
+add_scheme 512a6ac6-efc1-4441-85c9-cccf29b69cd2 "High Performance Mode"
+add_scheme df011ed9-9131-49b9-8090-46963cfb65ce "Battery Saving Mode"
+others="512a6ac6-efc1-4441-85c9-cccf29b69cd2 - High Performance Mode
+df011ed9-9131-49b9-8090-46963cfb65ce - Battery Saving Mode"
+# The last resolution stays from the first uninstall; this one is asked to
+# remove it.
+run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
+snapshot before_others
+run_wine reg add 'HKCU\Software\Brivanta' /v LastDispMode /t REG_DWORD /d 3 /f >/dev/null
 
 folder='C:\Quellpad'
 install /COMPONENTS= "/D=$folder"
@@ -403,6 +493,9 @@ install /COMPONENTS=hotkey,display,color,power
 status=$?
 if [ $status -eq 0 ]; then
     check_installed "every companion added" "${built[@]}"
+    check_schemes "every companion added, two schemes there" \
+        "$(printf '%s\n' "$others" "$(printf '%s\n' "$expected_schemes" | grep -E 'Entertainment|Quiet')" | LC_ALL=C sort)" \
+        "$(printf '%s\n' "$expected_schemes" | grep -E 'Entertainment|Quiet' | without_source)"
 else
     fail "the install of every companion exited $status"
 fi
@@ -416,10 +509,153 @@ else
 fi
 uninstall "$folder" /REMOVESETTINGS
 status=$?
-if [ $status -eq 0 ] && same_as before ""; then
-    pass "an uninstall asked to remove the settings leaves the prefix exactly as before"
+if [ $status -eq 0 ] && same_as before_others ""; then
+    pass "an uninstall asked to remove the settings leaves the prefix exactly as before, the others' schemes kept"
 else
     fail "the uninstall with /REMOVESETTINGS: status $status, differences above"
+fi
+
+# ---- the defaults on notebooks with the vendor's parts ---------------------------
+
+# The vendor's programs are stood in for by ours run from the build (the
+# same window classes); their keys and the display class are written with
+# reg.exe. NAME on|off.
+vendor_window() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
+no_vendor_window() { ! vendor_window "$1"; }
+vendor_part() {
+    case $1:$2 in
+        power-window:on | color-window:on)
+            local program=quellpad-power.exe title=OhmBerry
+            [ "$1" = color-window ] && program=quellpad-color.exe title=TINTARO
+            (cd "$tmp" && timeout 600 "$wine" "$build_dir/$program" >>"$tmp/programs.log" 2>&1) &
+            background_pids+=($!)
+            wait_until 60 vendor_window "$title" || fail "$program did not start" ;;
+        power-window:off) run_wine "$build_dir/quellpad-power.exe" quit; wait_until 30 no_vendor_window OhmBerry ;;
+        color-window:off) run_wine "$build_dir/quellpad-color.exe" quit; wait_until 30 no_vendor_window TINTARO ;;
+        power-key:on) run_wine reg add 'HKLM\Software\TORQUA' /v InstallDir /d 'C:\Vendor' /f ;;
+        power-key:off) run_wine reg delete 'HKLM\Software\TORQUA' /f ;;
+        color-key:on) run_wine reg add 'HKLM\Software\ZEL0100' /v InstallDir /d 'C:\Vendor' /f ;;
+        color-key:off) run_wine reg delete 'HKLM\Software\ZEL0100' /f ;;
+        display-elsewhere:on)
+            display_elsewhere='C:\Vendor\display.dll'
+            run_wine reg add "HKLM\\Software\\Classes\\CLSID\\$display_clsid\\InprocServer32" /ve /d "$display_elsewhere" /f ;;
+        display-local-server:on)
+            run_wine reg add "HKLM\\Software\\Classes\\CLSID\\$display_clsid\\LocalServer32" /ve /d 'C:\Vendor\display.exe' /f ;;
+        display-*:off)
+            display_elsewhere=""
+            run_wine reg delete "HKLM\\Software\\Classes\\CLSID\\$display_clsid" /f ;;
+        # The user's settings, which our own companions write too: no sign.
+        settings:on)
+            run_wine reg add 'HKCU\Software\TORQUA' /v CurrentStep /d 3 /f &&
+                run_wine reg add 'HKCU\Software\ZEL0100' /v TINTARO_MODE /t REG_DWORD /d 2 /f ;;
+        settings:off) run_wine reg delete 'HKCU\Software\TORQUA' /f && run_wine reg delete 'HKCU\Software\ZEL0100' /f ;;
+    esac >/dev/null
+}
+
+# Each case: the Windows Wine passes for, the vendor's parts present, and
+# the companions a silent install then chooses: those whose vendor part is
+# present start unticked. As on XP, where the colour engine is ticked too
+# (the first install above is the case of Vista without any vendor part).
+# Each part of a case concerns another companion, so each shows by itself.
+vendor_cases=(
+    "winxp64|color-window power-key display-elsewhere|hotkey"
+    "winxp64|color-key power-window display-local-server|hotkey"
+    "winxp64|settings|hotkey display color power"
+)
+folder='C:\Program Files\Quellpad'
+folder_unix="$(unix_path "$folder")"
+snapshot before_vendor
+for case in "${vendor_cases[@]}"; do
+    IFS='|' read -r version parts chosen <<<"$case"
+    run_wine reg add 'HKCU\Software\Wine' /v Version /d "$version" /f >/dev/null
+    for part in $parts; do vendor_part "$part" on; done
+    when="$version with $parts"
+    install
+    status=$?
+    # The checks read Wine's files once every process has ended: the
+    # vendor's programs end for them and run again for the uninstall.
+    windows=$(printf '%s\n' $parts | grep -e '-window$')
+    for part in $windows; do vendor_part "$part" off; done
+    if [ $status -eq 0 ]; then
+        # Only what this build made.
+        check_installed "$when" $(printf '%s\n' $chosen | grep -xF -f <(printf '%s\n' "${built[@]}"))
+        # On XP, or without the power manager, none (the others' two stay).
+        schemes="$(power_schemes)"
+        [ "$schemes" = "$others" ] || fail "$when: power schemes: $(printf '%s' "$schemes" | tr '\n' ';')"
+    else
+        fail "$when: the silent install exited $status"
+    fi
+    for part in $windows; do vendor_part "$part" on; done
+    uninstall "$folder"
+    status=$?
+    [ $status -eq 0 ] || fail "$when: the silent uninstall exited $status"
+    for part in $parts; do
+        case $part in
+            power-window) vendor_window OhmBerry || fail "$when: the uninstall ended the vendor's power manager" ;;
+            color-window) vendor_window TINTARO || fail "$when: the uninstall ended the vendor's colour engine" ;;
+        esac
+        vendor_part "$part" off
+    done
+done
+run_wine reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
+if same_as before_vendor ""; then
+    pass "after those installs and uninstalls the prefix is as before them"
+else
+    fail "the installs with the vendor's parts left the differences above"
+fi
+
+# ---- the finish page starts the programs -------------------------------------------
+
+# The setup shown and driven with the keyboard, as a user would: Next on the
+# welcome, components and folder pages (the last one installs), then Finish
+# with "Start Quellpad now" ticked as it comes. On Vista and later the
+# programs are started through the shell, unelevated.
+setup_window() { xdotool search --name '^Quellpad Setup' 2>/dev/null | head -n 1; }
+setup_shown() { [ -n "$(setup_window)" ]; }
+setup_ended() { [ -s "$tmp/setup.status" ]; }
+press() {  # KEY on the setup's window
+    local window
+    window="$(setup_window)"
+    [ -n "$window" ] || return 1
+    timeout 5 xdotool windowfocus "$window" 2>/dev/null
+    sleep 0.5
+    timeout 5 xdotool key "$1" 2>/dev/null
+}
+# The uninstaller is written last but for the entries describing the install.
+installed() { [ -f "$folder_unix/uninstall.exe" ]; }
+hotkey_exists() { vendor_window QuellpadHotkey; }
+power_exists() { vendor_window OhmBerry; }
+rm -f "$tmp/setup.status"
+(cd "$tmp" && timeout 300 "$wine" "$setup" >>"$tmp/setup.log" 2>&1; echo $? >"$tmp/setup.status") &
+background_pids+=($!)
+if wait_until 60 setup_shown; then
+    for page in welcome components folder; do
+        sleep 2
+        press Return || break
+    done
+    if wait_until 120 installed; then
+        pass "driven with the keyboard, the setup installed"
+        sleep 5
+        press Return
+        if wait_until 60 setup_ended && wait_until 60 panel_exists && wait_until 30 hotkey_exists &&
+           wait_until 30 power_exists && hidden; then
+            pass "Finish with \"Start Quellpad now\" started the panel (hidden), the hot-key service and the power manager"
+        else
+            fail "after Finish: setup status '$(cat "$tmp/setup.status" 2>/dev/null)', panel '$(panel_window)', hot-key service $(hotkey_exists && echo running || echo absent), power manager $(power_exists && echo running || echo absent)"
+        fi
+    else
+        fail "the setup driven with the keyboard did not install"
+    fi
+else
+    fail "the setup did not show its window"
+fi
+wait_until 60 setup_ended || fail "the setup did not end"
+uninstall "$folder" /REMOVESETTINGS
+status=$?
+if [ $status -eq 0 ] && panel_gone && ! hotkey_exists && ! power_exists; then
+    pass "the uninstall ended them"
+else
+    fail "the uninstall after the finish page: status $status"
 fi
 
 note "done: $failures failed"

@@ -7,7 +7,8 @@
 // by its GUID with its "FriendlyName". The system's three schemes (Balanced,
 // High performance, Power saver) always exist; Balanced is active at first.
 // The XP call keeps its scheme index in HKCU "Control Panel\PowerCfg"
-// "CurrentPowerPolicy", as XP does.
+// "CurrentPowerPolicy", as XP does. The setup's calls are here too: a scheme
+// it made is deleted again with PowerDeleteScheme.
 //
 // Wine loads it in place of its own only when told to
 // (WINEDLLOVERRIDES=powrprof=n,b) and when it lies where the system's is.
@@ -196,6 +197,27 @@ DWORD WINAPI PowerWriteFriendlyName(HKEY, const GUID* scheme, const GUID* subgro
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     result = RegSetValueExA(key, kNameValue, 0, REG_BINARY, buffer, size);
     RegCloseKey(key);
+    return static_cast<DWORD>(result);
+}
+
+// As on Windows, neither a system scheme nor the active one can go.
+DWORD WINAPI PowerDeleteScheme(HKEY, const GUID* scheme) {
+    if (!scheme) return ERROR_INVALID_PARAMETER;
+    if (FindBuiltIn(*scheme)) return ERROR_ACCESS_DENIED;
+    if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
+    GUID* active = nullptr;
+    if (PowerGetActiveScheme(nullptr, &active) == ERROR_SUCCESS) {
+        bool isActive = IsEqualGUID(*active, *scheme);
+        LocalFree(active);
+        if (isActive) return ERROR_ACCESS_DENIED;
+    }
+    HKEY schemes;
+    LONG result = OpenSchemes(&schemes);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    char name[37];
+    GuidText(*scheme, name);
+    result = RegDeleteKeyA(schemes, name);
+    RegCloseKey(schemes);
     return static_cast<DWORD>(result);
 }
 
