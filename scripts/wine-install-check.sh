@@ -31,108 +31,26 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/wine-lib.sh"
 setup="${1:-$root/build-win-x86_64/quellpad-setup.exe}"
-out="${2:-$(dirname "$setup")/wine-install}"
-wine="${WINE64:-/usr/lib/wine/wine64}"
-wineserver="${WINESERVER:-/usr/lib/wine/wineserver}"
+wine_timeout=120
+failure_logs="*.log *.diff"
+log_as wine-install
 
-started=$SECONDS
-note() { printf 'wine-install [%3d s] %s\n' "$((SECONDS - started))" "$*"; }
-failures=0
-pass() { note "ok    $*"; }
-fail() { note "FAIL  $*"; failures=$((failures + 1)); }
-
-missing=()
-[ -x "$wine" ] || missing+=("$wine (Debian package wine64)")
-[ -x "$wineserver" ] || missing+=("$wineserver (wine64)")
-for tool in Xvfb xdotool xwininfo; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
+need_wine
+need_tools Xvfb xdotool xwininfo
 [ -f "$setup" ] || missing+=("$setup (make win-x86_64 with nsis installed)")
-for file in wine-test/powrprof.dll quellpad-color.exe quellpad-power.exe; do
-    [ -f "$(dirname "$setup")/$file" ] || missing+=("$(dirname "$setup")/$file (make win-x86_64)")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    note "cannot run here, missing: ${missing[*]}"
-    exit 77
-fi
+need_files "$(dirname "$setup")" wine-test/powrprof.dll quellpad-color.exe quellpad-power.exe
+stop_if_missing
 setup="$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")"
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
-rm -f "$out"/*.log "$out"/*.diff
 
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/quellpad-install.XXXXXX")"
-xvfb_pid=""
-background_pids=()
-
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM HUP
-    if [ -d "$tmp/prefix" ]; then
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -k >/dev/null 2>&1
-        WINEPREFIX="$tmp/prefix" timeout 20 "$wineserver" -w >/dev/null 2>&1
-    fi
-    local pid
-    for pid in "${background_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    if [ "$status" -ne 0 ]; then
-        cp "$tmp"/*.log "$tmp"/*.diff "$out"/ 2>/dev/null
-        note "logs kept in $out"
-    fi
-    rm -rf "$tmp"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-wait_until() {  # SECONDS COMMAND...: polls every 0.1 s
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
-
-run_wine() { timeout "${WINE_TIMEOUT:-120}" "$wine" "$@" 2>>"$tmp/wine.log"; }
-# Waits until every process of the prefix has ended and Wine has written the
-# registry back to its files.
-settle() { timeout 60 "$wineserver" -w; }
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x600x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-if ! wait_until 20 test -s "$tmp/display"; then
-    fail "Xvfb did not start"
-    exit 1
-fi
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-
-export WINEPREFIX="$tmp/prefix" WINEARCH=win64 WINEDEBUG=-all
-# No downloads of Wine's .NET and HTML engines; no menu entries on this
-# machine's desktop for the Start-menu shortcuts; the test powrprof.dll in
-# place of Wine's.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;powrprof=n,b"
-export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
-mkdir -p "$XDG_CONFIG_HOME/alsa"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
-
-if ! WINE_TIMEOUT=180 run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null; then
-    fail "could not make the Wine prefix"
-    exit 1
-fi
-# Wine takes a native powrprof.dll only from the system folder. The
-# system's schemes only, the balanced one active, as Windows keeps it.
-cp "$(dirname "$setup")/wine-test/powrprof.dll" "$WINEPREFIX/drive_c/windows/system32/powrprof.dll"
-schemes_key='HKLM\SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes'
-balanced=381b4222-f694-41f0-9685-ff5bb260df2e
-run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d "$balanced" /f >/dev/null ||
-    fail "could not write the active power scheme"
+make_tmp quellpad-install
+keep_logs_in "${2:-$(dirname "$setup")/wine-install}"
+start_xvfb
+setup_environment
+new_prefix
+use_test_powrprof "$(dirname "$setup")"
+system_schemes_only
 settle
 note "Wine prefix made, with the test powrprof.dll"
 
@@ -164,80 +82,7 @@ for companion in "${built[@]}"; do
 done
 note "companions built: ${built[*]:-none}"
 
-# ---- snapshots of the prefix ----------------------------------------------------
-
-# The registry as "key | value" lines, sorted: Wine's own files, read after
-# settle(), without the times at which keys were last written.
-registry_lines() {
-    local file
-    for file in system.reg user.reg; do
-        awk -v hive="$file" '
-            /^#time=/ { next }
-            /^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); print hive " " key; next }
-            /^$/ { next }
-            { line = $0
-              while (line ~ /\\$/ && (getline more) > 0) { sub(/\\$/, "", line); sub(/^ +/, "", more); line = line more }
-              print hive " " key " | " line }
-        ' "$WINEPREFIX/$file"
-    done | LC_ALL=C sort
-}
-file_lines() { (cd "$drive_c" && find . -mindepth 1 | LC_ALL=C sort); }
-
-# Keys that hold the user's settings, and what Wine itself rewrites when a
-# session starts (the time zone, the hardware and its drivers' dates, the
-# performance counters, the places of its dialogs) or writes the first time
-# a program opens a console of its own (the console's colours and font).
-settings_pattern='\[Software\\\\(Brivanta|TORQUA|ZEL0100)\]'
-wine_noise_pattern='Software\\\\Wine\\\\(Explorer|Fonts)|Control\\\\TimeZoneInformation|Perflib|DynDA|MountedDevices|Session Manager\\\\Environment\] \| "(PROCESSOR|NUMBER_OF)|Hardware\\\\Description|Explorer\\\\ComDlg32|ShellNoRoam|CurrentVersion\\\\Explorer\\\\Shell Folders|Volatile|Control\\\\Class\\\\|NetworkCards|Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\RunServices|^user\.reg \[Console\]'
-
-snapshot() {  # NAME
-    settle
-    registry_lines | grep -Eiv "$wine_noise_pattern" >"$tmp/$1.registry"
-    file_lines >"$tmp/$1.files"
-}
-
-# Prints what differs from snapshot NAME, leaving out lines matching
-# IGNORE (a pattern, or empty); returns 1 when anything does.
-same_as() {  # NAME IGNORE
-    local now="$tmp/now" kind difference=0
-    snapshot now
-    for kind in registry files; do
-        diff "$tmp/$1.$kind" "$now.$kind" | grep '^[<>]' |
-            { if [ -n "$2" ]; then grep -Ev "$2"; else cat; fi; } >"$tmp/$1-$kind.diff"
-        if [ -s "$tmp/$1-$kind.diff" ]; then
-            difference=1
-            note "      $kind differing from before the install (< before, > now):"
-            sed 's/^/        /' "$tmp/$1-$kind.diff" | head -n 40
-        fi
-    done
-    return $difference
-}
-
 # ---- helpers ----------------------------------------------------------------------
-
-# A value from the registry files (valid after settle()): HIVE (system.reg for
-# HKLM, user.reg for HKCU), KEY below it, NAME (@ for the default value).
-# Prints the data as the file holds it, strings without their quotes.
-reg_value() {
-    local line
-    line="$(registry_lines | want="$1 [$(reg_escape "$2")] | " name="$(reg_name "$3")" awk '
-        BEGIN { want = ENVIRON["want"]; name = ENVIRON["name"] }
-        index($0, want) == 1 { rest = substr($0, length(want) + 1)
-                               if (index(rest, name "=") == 1) { print substr(rest, length(name) + 2); exit } }')"
-    case $line in
-        \"*) line="${line#\"}"; line="${line%\"}"; line="${line//\\\"/\"}"; printf '%s\n' "${line//\\\\/\\}" ;;
-        *) printf '%s\n' "$line" ;;
-    esac
-}
-reg_escape() { printf '%s' "${1//\\/\\\\}"; }
-reg_name() { if [ "$1" = @ ]; then printf '@'; else printf '"%s"' "$(reg_escape "$1")"; fi; }
-unix_path() { run_wine winepath -u "$1" | tr -d '\r'; }
-panel_window() { xdotool search --name '^Quellpad$' 2>/dev/null | head -n 1; }
-panel_exists() { [ -n "$(panel_window)" ]; }
-panel_gone() { [ -z "$(panel_window)" ]; }
-map_state() { xwininfo -id "$(panel_window)" 2>/dev/null | sed -n 's/.*Map State: //p'; }
-shown() { [ "$(map_state)" = IsViewable ]; }
-hidden() { [ "$(map_state)" = IsUnMapped ]; }
 
 run_key='Software\Microsoft\Windows\CurrentVersion\Run'
 # Where the display service's class is registered by another file.
@@ -245,36 +90,11 @@ display_elsewhere=""
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Quellpad'
 display_clsid='{7160A13D-73DA-4CEA-95B9-37356478588A}'
 
-# The schemes made in the prefix, one "GUID SOURCE NAME" line each (SOURCE
-# the scheme it is a copy of, - when not known), sorted.
-power_schemes() {
-    run_wine reg query "$schemes_key" /s | tr -d '\r' | awk '
-        /^HKEY_/ { guid = $0; sub(/.*[\\]/, "", guid); next }
-        $1 == "DuplicateOf" { source[guid] = $3 }
-        $1 == "FriendlyName" && $2 == "REG_BINARY" { name[guid] = $3 }
-        END { for (g in name) print g, (g in source ? source[g] : "-"), name[g] }' |
-    while read -r guid source hex; do
-        printf '%s %s %s\n' "$guid" "$source" \
-            "$(printf '%b' "$(printf '%s' "$hex" | sed 's/../\\x&/g')" | iconv -f UTF-16LE -t UTF-8 | tr -d '\0')"
-    done | LC_ALL=C sort
-}
-active_scheme() { run_wine reg query "$schemes_key" /v ActivePowerScheme | tr -d '\r' | awk '$1 == "ActivePowerScheme" {print $3}'; }
-# The schemes the setup recorded as its own, "GUID NAME".
-recorded_schemes() {
-    run_wine reg query 'HKLM\Software\Quellpad\CreatedPowerSchemes' 2>/dev/null | tr -d '\r' |
-        sed -n 's/^ *{\([^}]*\)} *REG_SZ *\(.*\)$/\1 \2/p' | awk '{ $1 = tolower($1); print }' | LC_ALL=C sort
-}
 # A scheme as another program would have made it: GUID NAME.
 add_scheme() {
     run_wine reg add "$schemes_key\\$1" /v FriendlyName /t REG_BINARY \
         /d "$(printf '%s' "$2" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n')0000" /f >/dev/null
 }
-# What the power manager needs, by the system scheme each is a copy of.
-expected_schemes="512a6ac6-efc1-4441-85c9-cccf29b69cd2 8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c High Performance Mode
-78dfeb2f-e5a8-40dd-80b5-d35c5dd37a26 $balanced Entertainment Mode
-8833ff12-feee-4f7d-8a41-af7dda3afae6 $balanced Quiet Office Mode
-df011ed9-9131-49b9-8090-46963cfb65ce a1841308-3541-4fab-bc81-f71556f20b4a Battery Saving Mode"
-without_source() { awk '{ $2 = ""; sub(/  /, " "); print }'; }
 # SCHEMES and RECORDED as power_schemes() and recorded_schemes() print them.
 check_schemes() {  # WHEN SCHEMES RECORDED
     local made recorded
@@ -293,34 +113,12 @@ start_entries() {
     local name command
     settle
     for name in "Quellpad power manager" "Quellpad colour engine" "Quellpad hot-key service" "Quellpad"; do
-        command="$(reg_value system.reg "$run_key" "$name")"
+        command="$(stored_value system.reg "$run_key" "$name")"
         [ -n "$command" ] || continue
         command="${command#\"}"
         command="${command%\"}"
-        (cd "$tmp" && timeout 300 "$wine" "$command" >>"$tmp/programs.log" 2>&1) &
-        background_pids+=($!)
+        start_background "$tmp/entries.status" "$command"
     done
-}
-
-install() {  # ARGUMENTS...: a silent install; its status
-    run_wine "$setup" /S "$@" >>"$tmp/setup.log"
-}
-
-# The uninstaller copies itself away and returns at once unless told its
-# folder with _?=; then it leaves itself and the folder, which go next.
-uninstall() {  # FOLDER (Windows path) ARGUMENTS...
-    local folder=$1
-    shift
-    local unix
-    unix="$(unix_path "$folder")"
-    # The folder's short name: the uninstaller takes _?= only unquoted.
-    local short
-    short="$(run_wine winepath -s "$folder" | tr -d '\r')"
-    run_wine "$unix/uninstall.exe" /S "$@" "_?=$short" >>"$tmp/setup.log"
-    local status=$?
-    rm -f "$unix/uninstall.exe"
-    rmdir "$unix" 2>/dev/null
-    return $status
 }
 
 # ---- install ---------------------------------------------------------------------
@@ -328,8 +126,7 @@ uninstall() {  # FOLDER (Windows path) ARGUMENTS...
 # What Wine makes the first time a program of ours runs (its audio devices,
 # its display drivers' keys) is made before the first snapshot: the programs
 # of the build run once, the panel shown and ended.
-(cd "$tmp" && timeout 300 "$wine" "$build_dir/quellpad.exe" >>"$tmp/programs.log" 2>&1) &
-background_pids+=($!)
+start_background "$tmp/first.status" "$build_dir/quellpad.exe"
 if wait_until 60 panel_exists; then
     run_wine "$build_dir/quellpadctl.exe" toggle >/dev/null
     wait_until 10 shown
@@ -367,18 +164,18 @@ check_installed() {  # WHEN COMPANION...: what an install with those companions 
         fail "$when: $folder holds '$present', not '$want'"
     fi
     local value
-    value="$(reg_value system.reg "$uninstall_key" UninstallString)"
+    value="$(stored_value system.reg "$uninstall_key" UninstallString)"
     if [ "$value" = "\"$folder\\uninstall.exe\"" ] &&
-       [ "$(reg_value system.reg "$uninstall_key" DisplayName)" = Quellpad ] &&
-       [ -n "$(reg_value system.reg "$uninstall_key" DisplayVersion)" ] &&
-       [ -n "$(reg_value system.reg "$uninstall_key" EstimatedSize)" ]; then
-        pass "$when: Add/Remove Programs entry (version $(reg_value system.reg "$uninstall_key" DisplayVersion), $((16#$(reg_value system.reg "$uninstall_key" EstimatedSize | sed 's/dword://'))) KB)"
+       [ "$(stored_value system.reg "$uninstall_key" DisplayName)" = Quellpad ] &&
+       [ -n "$(stored_value system.reg "$uninstall_key" DisplayVersion)" ] &&
+       [ -n "$(stored_value system.reg "$uninstall_key" EstimatedSize)" ]; then
+        pass "$when: Add/Remove Programs entry (version $(stored_value system.reg "$uninstall_key" DisplayVersion), $((16#$(stored_value system.reg "$uninstall_key" EstimatedSize | sed 's/dword://'))) KB)"
     else
         fail "$when: Add/Remove Programs entry: uninstall string '$value'"
     fi
     local name missing_entries=() entries
     for name in "${names[@]}"; do
-        case "$(reg_value system.reg "$run_key" "$name")" in
+        case "$(stored_value system.reg "$run_key" "$name")" in
             "\"$folder\\"*) ;;
             *) missing_entries+=("$name") ;;
         esac
@@ -394,7 +191,7 @@ check_installed() {  # WHEN COMPANION...: what an install with those companions 
     else
         fail "$when: no Start-menu entry"
     fi
-    value="$(reg_value system.reg "Software\\Classes\\CLSID\\$display_clsid\\InprocServer32" @)"
+    value="$(stored_value system.reg "Software\\Classes\\CLSID\\$display_clsid\\InprocServer32" @)"
     case " $* " in
         *" display "*)
             if [ "$value" = "$folder\\quellpad-display-service.dll" ]; then
@@ -450,21 +247,7 @@ run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d 78dfeb2f-e5a8-
 uninstall "$folder"
 status=$?
 if [ $status -eq 0 ] && panel_gone; then pass "silent uninstall exits 0; the panel was ended"; else fail "silent uninstall exited $status"; fi
-if [ "$(active_scheme)" = "$balanced" ] && [ -z "$(power_schemes)" ]; then
-    pass "the schemes deleted, the active one after making the balanced scheme active"
-else
-    fail "after the uninstall: active scheme $(active_scheme), schemes: $(power_schemes | tr '\n' ';')"
-fi
-if same_as before "$settings_pattern"; then
-    pass "after the uninstall the prefix is as before the install, the user's settings aside"
-else
-    fail "the uninstall left the differences above"
-fi
-if [ "$(reg_value user.reg 'Software\Brivanta' LastDispMode)" = dword:00000003 ]; then
-    pass "the user's last resolution is kept"
-else
-    fail "the user's last resolution was not kept"
-fi
+check_uninstalled "the schemes"
 
 # ---- /D=, chosen companions, and an uninstall that removes the settings -------
 
@@ -520,15 +303,14 @@ fi
 # The vendor's programs are stood in for by ours run from the build (the
 # same window classes); their keys and the display class are written with
 # reg.exe. NAME on|off.
-vendor_window() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
+vendor_window() { [ "$(window_count "$1")" -ge 1 ]; }  # TITLE
 no_vendor_window() { ! vendor_window "$1"; }
 vendor_part() {
     case $1:$2 in
         power-window:on | color-window:on)
             local program=quellpad-power.exe title=OhmBerry
             [ "$1" = color-window ] && program=quellpad-color.exe title=TINTARO
-            (cd "$tmp" && timeout 600 "$wine" "$build_dir/$program" >>"$tmp/programs.log" 2>&1) &
-            background_pids+=($!)
+            background_limit=600 start_background "$tmp/vendor.status" "$build_dir/$program"
             wait_until 60 vendor_window "$title" || fail "$program did not start" ;;
         power-window:off) run_wine "$build_dir/quellpad-power.exe" quit; wait_until 30 no_vendor_window OhmBerry ;;
         color-window:off) run_wine "$build_dir/quellpad-color.exe" quit; wait_until 30 no_vendor_window TINTARO ;;
@@ -612,7 +394,7 @@ fi
 # programs are started through the shell, unelevated.
 setup_window() { xdotool search --name '^Quellpad Setup' 2>/dev/null | head -n 1; }
 setup_shown() { [ -n "$(setup_window)" ]; }
-setup_ended() { [ -s "$tmp/setup.status" ]; }
+setup_ended() { ended "$tmp/setup.status"; }
 press() {  # KEY on the setup's window
     local window
     window="$(setup_window)"
@@ -626,8 +408,7 @@ installed() { [ -f "$folder_unix/uninstall.exe" ]; }
 hotkey_exists() { vendor_window QuellpadHotkey; }
 power_exists() { vendor_window OhmBerry; }
 rm -f "$tmp/setup.status"
-(cd "$tmp" && timeout 300 "$wine" "$setup" >>"$tmp/setup.log" 2>&1; echo $? >"$tmp/setup.status") &
-background_pids+=($!)
+background_log=setup.log start_background "$tmp/setup.status" "$setup"
 if wait_until 60 setup_shown; then
     for page in welcome components folder; do
         sleep 2
@@ -658,5 +439,4 @@ else
     fail "the uninstall after the finish page: status $status"
 fi
 
-note "done: $failures failed"
-[ $failures -eq 0 ]
+finish

@@ -34,13 +34,6 @@ absolute() { (cd "$1" 2>/dev/null && pwd) || echo "$1"; }
 i686_dir="$(absolute "${1:-$root/build-win-i686}")"
 x64_dir="$(absolute "${2:-$root/build-win-x86_64}")"
 golden="$root/tests/golden/vista_volume_and_power_manager.png"
-wine32="${WINE32:-/usr/lib/wine/wine}"
-qemu="${QEMU_I386:-qemu-i386}"
-wine32_dlls="${WINE32_DLLS:-/usr/lib/i386-linux-gnu/wine/i386-windows}"
-# Emulated, the 32-bit start takes about a minute of CPU: a minute or two of
-# wall time on two idle cores, but up to a quarter of an hour when a dozen
-# compilers share them. Every wait on the 32-bit program is generous.
-slow="${WINE32_START_LIMIT:-1200}"
 poll_interval=0.2
 # The 64-bit tools drive the 32-bit program.
 quellpadctl="$x64_dir/quellpadctl.exe"
@@ -49,12 +42,10 @@ log_as wine-run-i686
 
 # ---- can this machine run it? ----------------------------------------------
 
-need_wine
-[ -x "$wine32" ] || missing+=("$wine32")
-[ -d "$wine32_dlls" ] || missing+=("$wine32_dlls (wine32:i386)")
+need_wine32
 # Without XRandR the 32-bit X11 driver knows only the current display mode.
 [ -e /usr/lib/i386-linux-gnu/libXrandr.so.2 ] || missing+=("libXrandr.so.2 (libxrandr2:i386)")
-need_tools "$qemu" Xvfb xrandr xdotool xwininfo xprop import compare
+need_tools Xvfb xrandr xdotool xwininfo xprop import compare
 need_files "$i686_dir" quellpad.exe quellpad-display-service.dll
 need_files "$x64_dir" quellpadctl.exe quellpad-power.exe
 stop_if_missing "the 32-bit program here" "(make bootstrap, make win)"
@@ -72,16 +63,7 @@ add_notebook_modes
 # One audio endpoint, as in the picture of the golden image.
 prefix_environment
 
-# A 32-bit-only prefix does not start under the emulation; a 64-bit one does.
-# Its wineboot cannot run the 32-bit half of the set-up (no 32-bit loader is
-# reachable yet), so the 32-bit DLLs are linked into syswow64 afterwards.
-if ! WINE_TIMEOUT=300 run_wine wineboot -u >/dev/null || ! unmanaged_windows; then
-    fail "could not make the Wine prefix"
-    exit 1
-fi
-syswow64="$WINEPREFIX/drive_c/windows/syswow64"
-mkdir -p "$syswow64"
-ln -sf "$wine32_dlls"/* "$syswow64"/
+make_i686_prefix
 note "Wine prefix made, $(ls "$syswow64" | wc -l) 32-bit DLLs in syswow64"
 
 # wineboot registers Wine's COM classes only in the 64-bit view; the panel's
@@ -93,14 +75,7 @@ if ! run_wine reg add 'HKLM\Software\Classes\CLSID\{BCDE0395-E52F-467C-8E3D-C457
     fail "could not register the audio device enumerator for 32-bit programs"
 fi
 
-# The 32-bit loader under qemu. Debian ships no preloader, so the loader must
-# not try to re-execute itself through one.
-cat >"$tmp/wine32" <<EOF
-#!/bin/sh
-exec "$qemu" -L / "$wine32" "\$@"
-EOF
-chmod +x "$tmp/wine32"
-export WINELOADER="$tmp/wine32" WINELOADERNOEXEC=1
+use_qemu_loader
 
 # ---- helpers ---------------------------------------------------------------------
 

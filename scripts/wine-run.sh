@@ -67,8 +67,6 @@ osd_state() { local id; id="$(osd_window)"; [ -n "$id" ] && map_state "$id"; }
 osd_shown() { [ "$(osd_state)" = IsViewable ]; }
 osd_hidden() { [ "$(osd_state)" = IsUnMapped ]; }
 power_logged() { grep -q "^$1" "$power_log" 2>/dev/null; }
-schemes_key='HKLM\SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes'
-active_scheme() { reg_value "$schemes_key" ActivePowerScheme; }
 if wait_until 60 power_exists && wait_until 10 test -n "$(osd_window)"; then
     pass "quellpad-power started: power manager and on-screen display windows"
 else
