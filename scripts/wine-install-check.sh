@@ -123,21 +123,7 @@ start_entries() {
 
 # ---- install ---------------------------------------------------------------------
 
-# What Wine makes the first time a program of ours runs (its audio devices,
-# its display drivers' keys) is made before the first snapshot: the programs
-# of the build run once, the panel shown and ended.
-start_background "$tmp/first.status" "$build_dir/quellpad.exe"
-if wait_until 60 panel_exists; then
-    run_wine "$build_dir/quellpadctl.exe" toggle >/dev/null
-    wait_until 10 shown
-    run_wine "$build_dir/quellpadctl.exe" quit >/dev/null
-    wait_until 30 panel_gone || fail "the build's own panel did not end"
-else
-    fail "the build's own panel did not start"
-fi
-# The panel makes its settings key at start-up; a machine where it never ran
-# has none.
-run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
+first_panel_run "$build_dir" "the build's own"
 
 snapshot before
 install

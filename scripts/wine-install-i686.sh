@@ -39,7 +39,6 @@ set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/wine-lib.sh"
-absolute() { (cd "$1" 2>/dev/null && pwd) || echo "$1"; }
 setup="${1:-$root/build-win-i686/quellpad-setup.exe}"
 x64_dir="$(absolute "${2:-$root/build-win-x86_64}")"
 poll_interval=0.2
@@ -111,23 +110,8 @@ class64="Software\\Classes\\CLSID\\$display_clsid\\InprocServer32"
 
 # ---- before the install ------------------------------------------------------------
 
-# What Wine makes the first time a program runs (its audio devices, its
-# display drivers' keys) is made before the snapshot: the panel that runs
-# during the uninstall starts once here, and is ended.
-start_panel() {
-    background_limit=900 start_background "$tmp/panel.status" "$x64_dir/quellpad.exe"
-    wait_until 60 panel_exists
-}
-quit_panel() { WINE_TIMEOUT=30 run_wine "$x64_dir/quellpadctl.exe" quit >/dev/null; }
-if start_panel; then
-    quit_panel
-    wait_until 30 panel_gone || fail "the 64-bit panel did not end"
-else
-    fail "the 64-bit panel did not start"
-fi
-# The panel makes its settings key at start-up; a machine where it never ran
-# has none.
-run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
+# The panel that runs during the uninstall runs once before the snapshot.
+first_panel_run "$x64_dir" "the 64-bit"
 rm -f "$tmp/starts.log"
 snapshot before
 
@@ -230,7 +214,8 @@ fi
 
 run_wine reg add 'HKCU\Software\Brivanta' /v LastDispMode /t REG_DWORD /d 3 /f >/dev/null
 run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d 78dfeb2f-e5a8-40dd-80b5-d35c5dd37a26 /f >/dev/null
-start_panel || fail "the 64-bit panel did not start before the uninstall"
+background_limit=900 start_background "$tmp/panel.status" "$x64_dir/quellpad.exe"
+wait_until 60 panel_exists || fail "the 64-bit panel did not start before the uninstall"
 note "starting the 32-bit uninstaller under qemu (a minute or more)"
 # Wine's trace of the processes it is asked to start shows whether the
 # uninstaller asked for quellpadctl.
@@ -246,7 +231,7 @@ elif [ $status -eq 0 ] && grep -q 'CreateProcessInternalW.*quellpadctl\.exe.* qu
     pass "the silent uninstall exits 0; it found the running panel and started quellpadctl quit"
     note "      (a 32-bit child, which does not start here: it never reaches the qemu loader wrapper; Wine's trace:)"
     grep -E 'quellpadctl|err:|warn:process' "$tmp/wine.log" | grep -v 'rundll32' | head -n 8 | sed 's/^/        /'
-    quit_panel
+    WINE_TIMEOUT=30 run_wine "$x64_dir/quellpadctl.exe" quit >/dev/null
     wait_until 30 panel_gone || fail "the panel did not end"
 else
     fail "the silent uninstall: status $status, panel window '$(panel_window)', quellpadctl not asked for"

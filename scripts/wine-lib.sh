@@ -154,6 +154,8 @@ wait_until() {  # SECONDS COMMAND...
     done
 }
 
+absolute() { (cd "$1" 2>/dev/null && pwd) || echo "$1"; }  # DIR: its full path, when it exists
+
 run_wine() { timeout "${WINE_TIMEOUT:-$wine_timeout}" "$wine" "$@" 2>>"$tmp/wine.log"; }
 # Waits until every process of the prefix has ended and Wine has written the
 # registry back to its files (at the most settle_limit seconds).
@@ -335,6 +337,23 @@ df011ed9-9131-49b9-8090-46963cfb65ce a1841308-3541-4fab-bc81-f71556f20b4a Batter
 without_source() { awk '{ $2 = ""; sub(/  /, " "); print }'; }
 
 # ---- setups, and the prefix before and after them -------------------------------
+
+# What Wine makes the first time a program runs (its audio devices, its
+# display drivers' keys) is made before the first snapshot: the panel of DIR
+# runs once, shown and ended. The panel makes its settings key at start-up;
+# a machine where it never ran has none. WHOSE names the panel in failures.
+first_panel_run() {  # DIR WHOSE
+    start_background "$tmp/first.status" "$1/quellpad.exe"
+    if wait_until 60 panel_exists; then
+        run_wine "$1/quellpadctl.exe" toggle >/dev/null
+        wait_until 10 shown
+        WINE_TIMEOUT=30 run_wine "$1/quellpadctl.exe" quit >/dev/null
+        wait_until 30 panel_gone || fail "$2 panel did not end"
+    else
+        fail "$2 panel did not start"
+    fi
+    run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
+}
 
 # $setup is the setup run; setup_wine the loader its installer and
 # uninstaller run with, for at the most setup_limit seconds, with the Wine

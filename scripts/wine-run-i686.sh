@@ -30,7 +30,6 @@ set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/wine-lib.sh"
-absolute() { (cd "$1" 2>/dev/null && pwd) || echo "$1"; }
 i686_dir="$(absolute "${1:-$root/build-win-i686}")"
 x64_dir="$(absolute "${2:-$root/build-win-x86_64}")"
 golden="$root/tests/golden/vista_volume_and_power_manager.png"
