@@ -3,7 +3,6 @@
 #include <string>
 
 #include "backends/brightness_levels.h"
-#include "backends/hotkey_acpi_device.h"
 
 CWmiBrightness wmiBrightness;
 

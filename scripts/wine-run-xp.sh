@@ -198,12 +198,8 @@ else
 fi
 panel_shot "$out/wine-xp-panel.png"
 import -window root "$out/wine-xp-screen.png" 2>>"$tmp/import.log"
-if matches_golden "$out/wine-xp-panel.png" xp_under_wine; then
-    pass "the shown XP panel (colour row with Gamma, eight power modes) matches xp_under_wine.png"
-else
-    compare "$out/wine-xp-panel.png" "$golden_dir/xp_under_wine.png" "$out/wine-xp-panel-diff.png" 2>/dev/null
-    fail "the shown XP panel differs from xp_under_wine.png by $(peak_difference "$out/wine-xp-panel.png" "$golden_dir/xp_under_wine.png") (see $out/wine-xp-panel-diff.png)"
-fi
+# The colour row with Gamma, eight power modes.
+check_golden "$out/wine-xp-panel.png" "$golden_dir/xp_under_wine.png" wine-xp-panel
 
 # ---- a preset from the engine's own command: the shown panel follows ---------
 

@@ -44,7 +44,7 @@ protected:
     // device and no mixer behind Wine's silent sound device; our colour
     // engine, power manager and display service; the engine's last preset
     // Gamma, the power manager's step Presentation, on mains; the screen at
-    // 1024 x 600.
+    // 1024 x 600. A test may add the device and a mixer before it.
     void StartAsXpUnderWine() {
         sim::TheDisplay().service = sim::DisplayServiceState::Present;
         sim::SetDisplayMode(1024, 600, 32, 60);
@@ -103,13 +103,7 @@ TEST_F(Golden, XpEveryRowFocusOnBrightness) {
     sim::TheAcpiDevice().present = true;
     sim::TheAcpiDevice().level = 0;
     sim::AddSpeakersMixer(0, 65535, 0, 2, false);
-    sim::TheDisplay().service = sim::DisplayServiceState::Present;
-    sim::SetDisplayMode(1024, 600, 32, 60);
-    sim::TheSiblings().powerManagerRunning = true;
-    sim::ThePower().acLineStatus = 1;
-    sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 2);
-    sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
-    StartOn(false, true);
+    StartAsXpUnderWine();  // the rest as under Wine
     CQuellpadDlg& panel = Panel();
     for (int row = 0; row < kRowCount; ++row) EXPECT_EQ(panel.rowAvailable[row], 1) << row;
     EXPECT_EQ(panel.focusRow, 0u);
