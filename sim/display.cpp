@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host/host_seam.h"
+#include "sim/monitors.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 
@@ -123,10 +124,15 @@ DisplaySettings CurrentDisplaySettings() {
 void NoteDisplayChangeRequest() { ++display.changeRequests; }
 
 void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate) {
+    World& world = TheWorld();
+    bool changed = world.screenWidth != width || world.screenHeight != height ||
+                   display.bitsPerPixel != bitsPerPixel || display.refreshRate != refreshRate;
     TheWorld().screenWidth = width;
     TheWorld().screenHeight = height;
     display.bitsPerPixel = bitsPerPixel;
     display.refreshRate = refreshRate;
+    // The primary monitor follows its mode, and every window hears of it.
+    if (changed) NotifyDisplayChange();
 }
 
 }  // namespace sim

@@ -61,6 +61,23 @@ void NoteDisplayChangeRequest();
 // Sets the current mode (and so the screen size).
 void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate);
 
+// ---- Monitors ----
+// Each monitor in virtual-screen coordinates with its work area (what the
+// taskbar leaves). The primary one is the display: at 0,0, of its current
+// mode's size. Without any other, it is the only one.
+struct ScreenRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+struct MonitorArea {
+    int id = 0;  // the same while the monitor stays attached
+    ScreenRect area;
+    ScreenRect work;
+    bool primary = false;
+};
+// Every attached monitor: the primary first, then the others in the order
+// they were added.
+std::vector<MonitorArea> Monitors();
+
 // ---- Power ----
 int AcLineStatus();  // 0 battery, 1 mains, 255 unknown
 

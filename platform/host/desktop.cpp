@@ -194,6 +194,32 @@ HWND CreateForeignChild(HWND parent, int controlId, const std::string& className
 
 void RemoveForeignWindow(HWND window) { Desktop::Get().Remove(window); }
 
+std::vector<HWND> TopLevelWindows() {
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    std::vector<HWND> found;
+    for (const auto& entry : desktop.windows) {
+        const Window& window = *entry.second;
+        if (!window.destroyed && !(window.style & WS_CHILD)) found.push_back(window.handle);
+    }
+    return found;
+}
+
+void SendFromSystem(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool foreign;
+    {
+        Desktop& desktop = Desktop::Get();
+        std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        Window* window = desktop.Find(handle);
+        if (!window) return;
+        foreign = static_cast<bool>(window->foreign);
+    }
+    if (foreign || OnProgramThread())
+        CallWindow(handle, message, wParam, lParam);
+    else
+        PostToProgram(handle, message, wParam, lParam);
+}
+
 void ResetDesktop() { Desktop::Get().Reset(); }
 
 void SetDesktopForeground(HWND window) { Desktop::Get().foreground = window; }

@@ -76,6 +76,12 @@ HWND CreateForeignChild(HWND parent, int controlId, const std::string& className
                         std::function<LRESULT(UINT, WPARAM, LPARAM)> handler);
 // Removes a window of another program, as when that program closes it.
 void RemoveForeignWindow(HWND window);
+// Every top-level window on the desktop, the program's and other programs'.
+std::vector<HWND> TopLevelWindows();
+// A message the system sends a window: handled at once on the program's
+// thread and by other programs' windows; queued for the program's thread when
+// the driver sends it (only that thread runs the program's code).
+void SendFromSystem(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The desktop as it is before the program starts: no windows, no queue.
 void ResetDesktop();
 // Makes a window the foreground window (the desktop before the program runs).

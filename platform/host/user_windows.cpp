@@ -476,9 +476,24 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return reinterpret_cast<HCURSOR>(0x1000
 
 int GetSystemMetrics(int index) {
     const sim::World& world = sim::TheWorld();
+    // The virtual screen: the rectangle around every monitor.
+    sim::ScreenRect all;
+    std::vector<sim::MonitorArea> monitors = sim::Monitors();
+    for (const sim::MonitorArea& monitor : monitors) {
+        all.left = std::min(all.left, monitor.area.left);
+        all.top = std::min(all.top, monitor.area.top);
+        all.right = std::max(all.right, monitor.area.right);
+        all.bottom = std::max(all.bottom, monitor.area.bottom);
+    }
     switch (index) {
+    // The primary monitor's, as on Windows.
     case SM_CXSCREEN: return world.screenWidth;
     case SM_CYSCREEN: return world.screenHeight;
+    case SM_XVIRTUALSCREEN: return all.left;
+    case SM_YVIRTUALSCREEN: return all.top;
+    case SM_CXVIRTUALSCREEN: return all.right - all.left;
+    case SM_CYVIRTUALSCREEN: return all.bottom - all.top;
+    case SM_CMONITORS: return static_cast<int>(monitors.size());
     case SM_CXICON:
     case SM_CYICON: return 32;
     case SM_CXDOUBLECLK:

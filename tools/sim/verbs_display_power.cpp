@@ -200,6 +200,8 @@ const VerbRegistration set({"set", VerbKind::Event,
                                 std::string error = verb->run(run, shifted);
                                 if (!error.empty()) return error;
                                 sim::SyncSiblingWindows();
+                                // What the program was told of the change (a display change) runs now.
+                                if (run.process.Started() && !run.process.Ended()) run.process.RunUntilIdle();
                                 return "";
                             }});
 
