@@ -41,6 +41,8 @@ public:
     LRESULT OnPanelControl(WPARAM wParam, LPARAM lParam);
     void ShowPanel();
     void HidePanel();
+    void KeepPanelOnScreen();
+    LRESULT OnDisplayChange(WPARAM bitsPerPixel, LPARAM size);
     void ArmAutoHide();
     void DisarmAutoHide();
     void RestartAutoHide();

@@ -1,7 +1,9 @@
 // Showing and hiding the panel: the rule that keeps it hidden until the
-// first toggle, and the mouse hook that sees the end of a caption drag.
+// first toggle, its place wholly on a screen, and the mouse hook that sees
+// the end of a caption drag.
 #include "backends/color_engine_link.h"
 #include "shell/panel_messages.h"
+#include "shell/placement.h"
 #include "shell/quellpad_app.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -37,8 +39,38 @@ const int kFadeStep = 25;
 const DWORD kFadePauseMs = 25;
 }  // namespace
 
+void CQuellpadDlg::KeepPanelOnScreen() {
+    // The remembered place may lie off every screen: the resolution row
+    // shrinks the screen under the panel, monitors come and go.
+    PanelRect panel{panelLeft, panelTop, panelWidth, panelHeight};
+    RECT rect = PanelScreenRect(panel);
+    MONITORINFO info;
+    info.cbSize = sizeof info;
+    HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST);
+    if (!monitor || !GetMonitorInfoA(monitor, &info)) return;  // the remembered place stands
+    POINT placed = PlaceInsideWorkArea(panel, info.rcWork);
+    panelLeft = placed.x;
+    panelTop = placed.y;
+}
+
+LRESULT CQuellpadDlg::OnDisplayChange(WPARAM, LPARAM) {
+    // Hidden, the next show places the panel. Shown, it is made whole at
+    // once: the button that switches back must be reachable.
+    if (panelShown) {
+        RECT rect;
+        GetWindowRect(m_hWnd, &rect);
+        panelLeft = rect.left;
+        panelTop = rect.top;
+        KeepPanelOnScreen();
+        if (panelLeft != rect.left || panelTop != rect.top)
+            SetWindowPos(m_hWnd, nullptr, panelLeft, panelTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return Default();
+}
+
 void CQuellpadDlg::ShowPanel() {
     ShowTimeRefresh();
+    KeepPanelOnScreen();
     // Invisible while it is placed and painted, so every fade step shows a
     // complete picture.
     if (fadeEnabled) setLayeredAttributes(m_hWnd, 0, 0, LWA_ALPHA);
