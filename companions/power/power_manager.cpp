@@ -9,7 +9,7 @@
 //   panel reads it on XP.
 // - "CNewOsd" / "VAVAVA2", the on-screen display, with the child control 108
 //   the panel names: shows the chosen Vista mode's name for 2 s, topmost and
-//   without taking the focus.
+//   without taking the focus, whole on the monitor that holds the panel.
 //
 // Unknown commands and modes are ignored. "quellpad-power quit" ends the
 // running one; "--log FILE" appends each command and what came of it.
@@ -22,6 +22,7 @@
 #include "companions/common/single_instance.h"
 #include "companions/power/power_commands.h"
 #include "platform/win32.h"
+#include "tools/win/panel_window.h"
 
 static_assert(sizeof(SchemeGuid) == sizeof(GUID), "a scheme GUID is the system's GUID");
 
@@ -167,16 +168,35 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
     Log("command 0x%08llx 0x%08llx %s %d active, step %d", w, l, what, command.value, step);
 }
 
-void ShowOsd(const char* text) {
-    SetWindowTextA(osdText, text);
+// The work area of the monitor that holds the panel, where the user looks;
+// the primary monitor's when no panel runs.
+RECT OsdWorkArea() {
+    HWND panel = FindPanelWindow();
+    POINT origin = {0, 0};
+    HMONITOR monitor = panel ? MonitorFromWindow(panel, MONITOR_DEFAULTTOPRIMARY)
+                             : MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info;
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcWork;
     RECT work;
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
         work.left = work.top = 0;
         work.right = GetSystemMetrics(SM_CXSCREEN);
         work.bottom = GetSystemMetrics(SM_CYSCREEN);
     }
+    return work;
+}
+
+void ShowOsd(const char* text) {
+    SetWindowTextA(osdText, text);
+    RECT work = OsdWorkArea();
+    // Centred, three quarters down; whole, its left or top edge at the work
+    // area's where it is larger.
     int x = work.left + (work.right - work.left - kOsdWidth) / 2;
     int y = work.top + (work.bottom - work.top) * 3 / 4 - kOsdHeight / 2;
+    if (y + kOsdHeight > work.bottom) y = work.bottom - kOsdHeight;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
     SetWindowPos(osdWindow, HWND_TOPMOST, x, y, kOsdWidth, kOsdHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RedrawWindow(osdWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     // A second mode within the 2 s shows its own 2 s.
