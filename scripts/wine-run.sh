@@ -347,25 +347,58 @@ else
     fail "quellpad.exe made no panel window with the display service registered"
 fi
 
-# Real clicks on the resolution buttons (the panel at 124,96 on the screen).
-click_panel() { timeout 5 xdotool mousemove $((124 + $1)) $((96 + $2)) click 1; }
-click_panel 478 204
-if wait_until 10 screen_is 800x600; then
-    pass "a click on 800x600 switched the X screen to $(current_size)"
-else
-    fail "after a click on 800x600 the X screen is $(current_size)"
-fi
-value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
-if [ "$value" = 0x2 ]; then pass "LastDispMode 2 stored"; else fail "after 800x600 LastDispMode is '$value'"; fi
-import -window root "$out/wine-screen-800x600.png" 2>>"$tmp/import.log"
-click_panel 667 204
-if wait_until 10 screen_is 1024x600; then
-    pass "a click on 1024x600 switched the X screen back to $(current_size)"
-else
-    fail "after a click on 1024x600 the X screen is $(current_size)"
-fi
-value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
-if [ "$value" = 0x3 ]; then pass "LastDispMode 3 stored"; else fail "after 1024x600 LastDispMode is '$value'"; fi
+# Real clicks on the resolution buttons, where the panel is on the X screen.
+# A switch to a smaller mode must leave the whole panel on the screen at once
+# (its geometry as X has it), so the 1024x600 button that switches back can
+# be clicked; the panel keeps its new place when the screen grows again.
+panel_geometry() {  # "X Y WIDTH HEIGHT" of the panel's X window
+    xwininfo -id "$panel" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {if (h != "") print x, y, w, h}'
+}
+follow_panel() {  # clicks and panel pictures from where the panel now is
+    read -r panel_left panel_top _ _ <<<"$(panel_geometry)"
+    panel_crop="776x408+$panel_left+$panel_top"
+}
+panel_inside() {  # SIZE: the panel wholly inside a screen of that size
+    local x y w h
+    read -r x y w h <<<"$(panel_geometry)"
+    [ -n "$h" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${1%x*}" ] && [ $((y + h)) -le "${1#*x}" ]
+}
+click_panel() { timeout 5 xdotool mousemove $((panel_left + $1)) $((panel_top + $2)) click 1; }
+small_mode() {  # SIZE BUTTON_X MODE: switch to it, the panel whole, then back by the 1024x600 button
+    follow_panel
+    click_panel "$2" 204
+    if wait_until 10 screen_is "$1"; then
+        pass "a click on $1 switched the X screen to $(current_size)"
+    else
+        fail "after a click on $1 the X screen is $(current_size)"
+    fi
+    if wait_until 3 panel_inside "$1"; then
+        pass "on $1 the panel is whole on the screen at once, at $(panel_geometry | awk '{print $1 "," $2}')"
+    else
+        fail "on $1 the panel's window ($(panel_geometry)) runs off the screen"
+    fi
+    value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
+    if [ "$value" = "0x$3" ]; then pass "LastDispMode $3 stored"; else fail "after $1 LastDispMode is '$value'"; fi
+    import -window root "$out/wine-screen-$1.png" 2>>"$tmp/import.log"
+    follow_panel
+    click_panel 667 204
+    if wait_until 10 screen_is 1024x600; then
+        pass "a click on 1024x600 switched the X screen back to $(current_size)"
+    else
+        fail "after a click on 1024x600 the X screen is $(current_size)"
+    fi
+    value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
+    if [ "$value" = 0x3 ]; then pass "LastDispMode 3 stored"; else fail "after 1024x600 LastDispMode is '$value'"; fi
+    if panel_inside 1024x600; then
+        pass "back on 1024x600 the panel stays where it was moved, at $(panel_geometry | awk '{print $1 "," $2}')"
+    else
+        fail "back on 1024x600 the panel's window is at $(panel_geometry)"
+    fi
+}
+small_mode 800x600 478 2
+small_mode 800x480 290 1
+follow_panel
 
 # A click on Battery Saving: the power manager makes its scheme active and
 # the display names it; at the next show the panel reads the mode back from
@@ -402,7 +435,7 @@ quiet_office_scheme=8833ff12-feee-4f7d-8a41-af7dda3afae6
 after_wheel() { panel_shot "$tmp/wheel.png" && ! same_picture "$tmp/wheel.png" "$out/wine-panel-battery.png"; }
 if shown; then
     timeout 5 xdotool windowfocus "$panel" 2>/dev/null
-    timeout 5 xdotool mousemove $((124 + 300)) $((96 + 290)) click 5
+    timeout 5 xdotool mousemove $((panel_left + 300)) $((panel_top + 290)) click 5
     if wait_until 3 after_wheel; then
         cp "$tmp/wheel.png" "$out/wine-after-wheel.png"
         pass "a wheel notch over the power row moved its highlight"
