@@ -147,6 +147,9 @@ void ShowMenu(HWND window) {
     UINT command = TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window, nullptr);
     PostMessageA(window, WM_NULL, 0, 0);
     DestroyMenu(menu);
+    char line[32];
+    std::snprintf(line, sizeof line, "menu closed %u", command);
+    Log(line);
     TrayAction action = ActionOfTrayMenuCommand(command);
     if (action == TrayAction::None && iconShown && callbackVersion == TrayCallbackVersion::Keyboard) {
         // Dismissed: the keyboard's focus goes back to the notification area.
