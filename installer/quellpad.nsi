@@ -225,6 +225,7 @@ Section "Hot-key service (Ctrl+Alt+Q)" SecHotkey
   SetOutPath "$INSTDIR"
   File "${SRCDIR}\quellpad-hotkey.exe"
   WriteRegStr HKLM "${RUN_KEY}" "Quellpad hot-key service" '"$INSTDIR\quellpad-hotkey.exe"'
+  DeleteRegValue HKCU "Software\Quellpad" "HideTrayIcon"  ; the icon a user hid comes back
 SectionEnd
 !endif
 
@@ -395,7 +396,7 @@ SectionEnd
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecPanel} "The panel and quellpadctl, its command-line control. Starts with every session."
   !ifdef HAVE_HOTKEY
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecHotkey} "Shows or hides the panel on Ctrl+Alt+Q. For machines without the notebook's own hot-key service."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecHotkey} "Shows or hides the panel on Ctrl+Alt+Q and from its icon in the notification area (a click; its menu hides the icon or exits). For machines without the notebook's own hot-key service."
   !endif
   !ifdef HAVE_DISPLAY
     !insertmacro MUI_DESCRIPTION_TEXT ${SecDisplay} "Switches the resolution for the panel's resolution buttons. Off when the notebook has its own display service."

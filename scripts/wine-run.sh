@@ -6,8 +6,8 @@
 #
 # EXE_DIR holds quellpad.exe, quellpadctl.exe, the companions
 # (quellpad-power.exe, quellpad-hotkey.exe, quellpad-display-service.dll) and
-# the test-only wine-test/powrprof.dll and wine-test/companion-probe.exe
-# (default build-win-x86_64); screenshots and, on failure, the logs go to
+# the test-only wine-test/powrprof.dll, wine-test/companion-probe.exe and
+# post-message.exe (default build-win-x86_64); screenshots and, on failure, the logs go to
 # OUT_DIR (default EXE_DIR/wine-run). Exits 0 when every check passed, 1 when
 # one failed and 77 when this machine cannot run it (no wine64, Xvfb, xdotool,
 # xrandr, xprop or ImageMagick, or no executables).
@@ -495,6 +495,80 @@ if wait_until 30 hotkey_exists; then
 else
     fail "quellpad-hotkey made no window"
 fi
+
+# ---- the hot-key service's notification-area icon ---------------------------
+
+# With no desktop of its own Wine shows the icons in a stand-alone tray
+# window, mapped only while it holds one; ours is its first, at its bottom
+# left. The callback message, posted, stands in for a click where the place is
+# not known: the menu opens at the pointer.
+icon_log="$tmp/hotkey-icon.log"
+post_message="$exe_dir/post-message.exe"
+tray_window() { xdotool search --name '^Wine System Tray$' 2>/dev/null | head -n 1; }
+tray_shown() { local id; id="$(tray_window)"; [ -n "$id" ] && [ "$(map_state "$id")" = IsViewable ]; }
+tray_empty() { ! tray_shown; }
+click_icon() {  # BUTTON
+    local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
+    eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
+    timeout 5 xdotool mousemove $((X + 10)) $((Y + HEIGHT - 10)) click "$1"
+}
+icon_logged() { [ "$(cat "$icon_log" 2>/dev/null | grep -c "^$1\$")" -ge "${2:-1}" ]; }  # LINE [TIMES]
+post_to_hotkey() { run_wine "$post_message" QuellpadHotkey QuellpadHotkey "$@" >/dev/null; }  # MSG WPARAM LPARAM
+menu_window() {
+    local id
+    for id in $(xdotool search --class '^quellpad-hotkey\.exe$' 2>/dev/null); do
+        if [ "$(map_state "$id")" = IsViewable ]; then echo "$id"; return; fi
+    done
+}
+menu_open() { [ -n "$(menu_window)" ]; }
+choose_item() {  # N: clicks the open menu's item N of its 3
+    local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
+    wait_until 10 menu_open || return 1
+    eval "$(xdotool getwindowgeometry --shell "$(menu_window)")"
+    timeout 5 xdotool mousemove $((X + 20)) $((Y + (2 * $1 - 1) * HEIGHT / 6)) click 1
+}
+[ -f "$post_message" ] || fail "no post-message.exe in $exe_dir"
+start_program "$tmp/icon-panel.status"
+wait_until 60 panel_exists || fail "no panel for the icon's checks"
+panel="$(panel_window)"
+background_limit=120 start_background "$tmp/hotkey-icon.status" "$exe_dir/quellpad-hotkey.exe" --log "$icon_log"
+if wait_until 30 icon_logged "icon added version 3" && wait_until 10 tray_shown; then
+    sleep 0.5
+    import -window root -crop 200x60+0+0 +repage "$out/wine-tray-icon.png" 2>>"$tmp/import.log"
+    pass "quellpad-hotkey added its icon (callbacks of version 3) and Wine's tray shows it"
+else
+    fail "quellpad-hotkey's icon: log '$(tr '\n' ' ' <"$icon_log" 2>/dev/null)', tray window shown: $(tray_shown && echo yes || echo no)"
+fi
+click_icon 1
+if wait_until 10 shown && icon_logged "toggle posted" 1; then pass "a click on the icon shows the panel"; else fail "a click on the icon: the panel is $(map_state "$panel")"; fi
+post_to_hotkey $((0x8001)) 1 $((0x400))  # the icon's callback: NIN_SELECT
+if wait_until 3 hidden && icon_logged "toggle posted" 2; then pass "the icon's callback hides the panel"; else fail "the icon's callback: the panel is $(map_state "$panel")"; fi
+post_to_hotkey $((0x8001)) 1 $((0x7B))  # WM_CONTEXTMENU, as from the menu key
+choose_item 2
+if wait_until 10 icon_logged "icon removed" && wait_until 5 tray_empty &&
+   [ "$(reg_value 'HKCU\Software\Quellpad' HideTrayIcon)" = 0x1 ]; then
+    pass "\"Hide this icon\" takes the icon away and remembers it"
+else
+    fail "\"Hide this icon\": log '$(tr '\n' ' ' <"$icon_log")', HideTrayIcon '$(reg_value 'HKCU\Software\Quellpad' HideTrayIcon)'"
+fi
+run_wine "$exe_dir/quellpad-hotkey.exe" --show-icon >/dev/null 2>&1
+status=$?
+if [ $status -eq 0 ] && wait_until 10 icon_logged "icon added version 3" 2 && wait_until 10 tray_shown &&
+   [ -z "$(reg_value 'HKCU\Software\Quellpad' HideTrayIcon)" ]; then
+    pass "quellpad-hotkey --show-icon brings the icon back and exits 0"
+else
+    fail "quellpad-hotkey --show-icon: status $status, log '$(tr '\n' ' ' <"$icon_log")'"
+fi
+click_icon 3
+choose_item 3
+if wait_until 20 ended "$tmp/hotkey-icon.status" && wait_until 20 ended "$tmp/icon-panel.status" &&
+   [ "$(cat "$tmp/hotkey-icon.status")" = 0 ] && [ "$(cat "$tmp/icon-panel.status")" = 0 ] && wait_until 10 panel_gone &&
+   wait_until 5 tray_empty; then
+    pass "\"Exit\" on the icon's menu ends the panel and the service with status 0, and the icon goes"
+else
+    fail "\"Exit\": service status '$(cat "$tmp/hotkey-icon.status" 2>/dev/null)', panel status '$(cat "$tmp/icon-panel.status" 2>/dev/null)'"
+fi
+
 run_wine "$exe_dir/quellpad-power.exe" quit >/dev/null 2>&1
 if wait_until 20 ended "$tmp/power.status" && [ "$(cat "$tmp/power.status")" = 0 ] && [ "$(power_count)" -eq 0 ]; then
     pass "quellpad-power quit ends it with status 0"

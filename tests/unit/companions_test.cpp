@@ -1,5 +1,6 @@
 // The companions' pure parts: their command line, the display service's
-// record check, and the power manager's command decoding and tables.
+// record check, the power manager's command decoding and tables, and the
+// hot-key service's notification-area icon.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "backends/resolution.h"
 #include "companions/common/command_line.h"
 #include "companions/display_service/display_mode_check.h"
+#include "companions/hotkey/tray_icon.h"
 #include "companions/power/power_commands.h"
 
 namespace {
@@ -43,6 +45,86 @@ TEST(CompanionCommandLine, RunQuitAndLog) {
         EXPECT_STREQ(line.logPath, c.log) << shown;
     }
     EXPECT_FALSE(ParseCompanionCommandLine(0, nullptr, nullptr));
+}
+
+TEST(HotkeyCommandLine, ShowIconBesideTheCompanionWords) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool accepted;
+        CompanionAction action;
+        bool showIcon;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{"quellpad-hotkey"}, true, CompanionAction::Run, false, nullptr},
+        {{"quellpad-hotkey", "--show-icon"}, true, CompanionAction::Run, true, nullptr},
+        {{"quellpad-hotkey", "--show-icon", "--log", "k.log"}, true, CompanionAction::Run, true, "k.log"},
+        {{"quellpad-hotkey", "--log", "k.log", "--show-icon"}, true, CompanionAction::Run, true, "k.log"},
+        {{"quellpad-hotkey", "quit"}, true, CompanionAction::Quit, false, nullptr},
+        // A log file may be called anything, the flag's name included.
+        {{"quellpad-hotkey", "--log", "--show-icon"}, true, CompanionAction::Run, false, "--show-icon"},
+        {{"quellpad-hotkey", "--log", "--show-icon", "--show-icon"}, true, CompanionAction::Run, true, "--show-icon"},
+        {{"quellpad-hotkey", "--show-icon", "--show-icon"}, false, CompanionAction::Run, false, nullptr},
+        {{"quellpad-hotkey", "quit", "--show-icon"}, false, CompanionAction::Run, false, nullptr},
+        {{"quellpad-hotkey", "--show-icon", "quit"}, false, CompanionAction::Run, false, nullptr},
+        {{"quellpad-hotkey", "--show-icon", "--log"}, false, CompanionAction::Run, false, nullptr},
+        {{"quellpad-hotkey", "--Show-Icon"}, false, CompanionAction::Run, false, nullptr},
+        {{"quellpad-hotkey", "--show-icon", "extra"}, false, CompanionAction::Run, false, nullptr},
+        {{"quellpad-hotkey", "--show-icon", nullptr}, false, CompanionAction::Run, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        HotkeyCommandLine line;
+        std::string shown;
+        for (const char* word : c.argv) shown += std::string(word ? word : "(null)") + " ";
+        ASSERT_EQ(ParseHotkeyCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), &line), c.accepted) << shown;
+        if (!c.accepted) continue;
+        EXPECT_EQ(line.companion.action, c.action) << shown;
+        EXPECT_EQ(line.showIcon, c.showIcon) << shown;
+        EXPECT_STREQ(line.companion.logPath, c.log) << shown;
+    }
+    EXPECT_FALSE(ParseHotkeyCommandLine(0, nullptr, nullptr));
+}
+
+TEST(TrayIcon, MenuItemsToActions) {
+    EXPECT_EQ(ActionOfTrayMenuCommand(kTrayMenuToggle), TrayAction::TogglePanel);
+    EXPECT_EQ(ActionOfTrayMenuCommand(kTrayMenuHideIcon), TrayAction::HideIcon);
+    EXPECT_EQ(ActionOfTrayMenuCommand(kTrayMenuExit), TrayAction::Exit);
+    EXPECT_EQ(ActionOfTrayMenuCommand(0), TrayAction::None);  // dismissed
+    EXPECT_EQ(ActionOfTrayMenuCommand(4), TrayAction::None);
+    EXPECT_EQ(ActionOfTrayMenuCommand(0x100000001ull), TrayAction::None);
+}
+
+TEST(TrayIcon, CallbacksOfBothVersions) {
+    const TrayCallbackVersion original = TrayCallbackVersion::Original;
+    const TrayCallbackVersion keyboard = TrayCallbackVersion::Keyboard;
+    struct Case {
+        const char* what;
+        TrayCallbackVersion version;
+        uint64_t wParam;
+        uint64_t lParam;
+        TrayAction action;
+    };
+    const Case cases[] = {
+        {"left click", original, 1, 0x0202, TrayAction::TogglePanel},
+        {"right click", original, 1, 0x0205, TrayAction::ShowMenu},
+        {"left press", original, 1, 0x0201, TrayAction::None},
+        {"double click", original, 1, 0x0203, TrayAction::None},
+        {"mouse move", original, 1, 0x0200, TrayAction::None},
+        {"another icon's click", original, 2, 0x0202, TrayAction::None},
+        {"NIN_SELECT unknown to version 0", original, 1, 0x0400, TrayAction::None},
+        {"NIN_SELECT", keyboard, 1, 0x0400, TrayAction::TogglePanel},
+        {"NIN_KEYSELECT", keyboard, 1, 0x0401, TrayAction::TogglePanel},
+        {"menu key or Shift+F10", keyboard, 1, 0x007B, TrayAction::ShowMenu},
+        // The button releases before NIN_SELECT and WM_CONTEXTMENU: once only.
+        {"left release", keyboard, 1, 0x0202, TrayAction::None},
+        {"right release", keyboard, 1, 0x0205, TrayAction::None},
+        {"balloon shown", keyboard, 1, 0x0402, TrayAction::None},
+        {"another icon's NIN_SELECT", keyboard, 2, 0x0400, TrayAction::None},
+        {"version 4's layout: event with the id above it", keyboard, 0x00640032, 0x00010400, TrayAction::None},
+        {"bits above the event", keyboard, 1, 0x100000400ull, TrayAction::None},
+        {"bits above the id", keyboard, 0x100000001ull, 0x0400, TrayAction::None},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeTrayCallback(c.version, 1, c.wParam, c.lParam), c.action) << c.what;
 }
 
 std::vector<unsigned char> RecordBytes(uint32_t width, uint32_t height, uint32_t refresh, uint32_t depth) {
