@@ -83,6 +83,10 @@ public:
     // not one of the row's buttons applies nothing.
     void ApplyChoice(uint32_t row, int item);
 
+    // Accessibility: the client area's object for screen readers
+    // (shell/accessible_panel.cpp).
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+
 private:
     static const MessageMap messageMap;
 };
