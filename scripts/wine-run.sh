@@ -455,6 +455,7 @@ elif wait_until 60 panel_exists; then
     if wait_until 60 grep -q '^listening' "$a11y_log"; then
         ctl toggle
         wait_until 10 shown && wait_until 5 opaque
+        sleep 1  # the client reads each event's node as it comes
         timeout 5 xdotool windowfocus "$panel" 2>/dev/null
         key Down
         sleep 1

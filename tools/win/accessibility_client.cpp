@@ -120,36 +120,52 @@ void PrintTree(IAccessible* node, const std::string& path, std::vector<std::stri
 struct Event {
     DWORD event;
     LONG child;
+    bool read;
     std::string name;
     LONG state;
 };
 std::vector<Event> events;
 HWND panel = nullptr;
 
+// Only notes the event: a call to the panel from here would let the next
+// event in while it waits, ahead of this one.
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG child, DWORD, DWORD) {
-    if (window != panel || objectId != OBJID_CLIENT) return;
-    Event seen{event, child, "", -1};
-    IAccessible* node = nullptr;
-    VARIANT self;
-    VariantInit(&self);
-    if (SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(objectId), static_cast<DWORD>(child), &node, &self)) &&
-        node) {
-        LONG id = self.vt == VT_I4 ? self.lVal : CHILDID_SELF;
-        seen.name = Name(node, id);
-        seen.state = State(node, id);
-        node->Release();
+    if (window == panel && objectId == OBJID_CLIENT) events.push_back(Event{event, child, false, "", -1});
+}
+
+// Reads the name and state of the nodes of the events noted so far, in order.
+void ReadEvents() {
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].read) continue;
+        events[i].read = true;
+        DWORD event = events[i].event;
+        LONG child = events[i].child;
+        IAccessible* node = nullptr;
+        VARIANT self;
+        VariantInit(&self);
+        std::string name;
+        LONG state = -1;
+        if (SUCCEEDED(AccessibleObjectFromEvent(panel, static_cast<DWORD>(OBJID_CLIENT), static_cast<DWORD>(child), &node,
+                                                &self)) &&
+            node) {
+            LONG id = self.vt == VT_I4 ? self.lVal : CHILDID_SELF;
+            name = Name(node, id);
+            state = State(node, id);
+            node->Release();
+        }
+        VariantClear(&self);
+        events[i].name = name;
+        events[i].state = state;
+        const char* kind = event == EVENT_OBJECT_FOCUS         ? "focus"
+                           : event == EVENT_OBJECT_STATECHANGE ? "statechange"
+                           : event == EVENT_OBJECT_VALUECHANGE ? "valuechange"
+                           : event == EVENT_OBJECT_SHOW        ? "show"
+                           : event == EVENT_OBJECT_HIDE        ? "hide"
+                                                               : "other";
+        std::printf("event %s child=%ld name=\"%s\" state=%s\n", kind, static_cast<long>(child), name.c_str(),
+                    StateText(state).c_str());
+        std::fflush(stdout);
     }
-    VariantClear(&self);
-    const char* kind = event == EVENT_OBJECT_FOCUS         ? "focus"
-                       : event == EVENT_OBJECT_STATECHANGE ? "statechange"
-                       : event == EVENT_OBJECT_VALUECHANGE ? "valuechange"
-                       : event == EVENT_OBJECT_SHOW        ? "show"
-                       : event == EVENT_OBJECT_HIDE        ? "hide"
-                                                           : "other";
-    std::printf("event %s child=%ld name=\"%s\" state=%s\n", kind, static_cast<long>(child), seen.name.c_str(),
-                StateText(seen.state).c_str());
-    std::fflush(stdout);
-    events.push_back(seen);
 }
 
 LONG RowOf(LONG child) { return child >= 100 ? child / 100 : child; }
@@ -196,6 +212,7 @@ int main(int argc, char** argv) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        ReadEvents();
     }
     if (hook) UnhookWinEvent(hook);
 
