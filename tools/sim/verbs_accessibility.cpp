@@ -162,6 +162,50 @@ const TextObservableRegistration location(TextObservable{
         return error->empty();
     }});
 
+// The name of the node a screen reader finds under a client point of the
+// panel (accHitTest of the panel's object, with the point on the screen);
+// "none" outside the panel.
+bool ParsePoint(const std::string& key, LONG* x, LONG* y) {
+    size_t comma = key.find(',');
+    int64_t a, b;
+    if (comma == std::string::npos || !ParseInt(key.substr(0, comma), &a) || !ParseInt(key.substr(comma + 1), &b)) return false;
+    *x = static_cast<LONG>(a);
+    *y = static_cast<LONG>(b);
+    return true;
+}
+
+const TextObservableRegistration hit(TextObservable{
+    "a11y.hit", "X,Y",
+    [](const std::string& key) -> std::string {
+        LONG x, y;
+        return ParsePoint(key, &x, &y) ? "" : "a client point X,Y, not '" + key + "'";
+    },
+    [](ScenarioRun& run, const std::string& key, std::string* text, std::string* error) {
+        LONG x = 0, y = 0;
+        ParsePoint(key, &x, &y);
+        HWND panel = run.process.Panel();
+        *error = WithNode(run, "0", [&](IAccessible* root) {
+            POINT point{x, y};
+            ClientToScreen(panel, &point);
+            VARIANT found;
+            VariantInit(&found);
+            *text = "none";
+            if (root->accHitTest(point.x, point.y, &found) != S_OK) return;
+            IAccessible* node = nullptr;
+            if (found.vt == VT_DISPATCH && found.pdispVal)
+                found.pdispVal->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&node));
+            else if (found.vt == VT_I4 && found.lVal == CHILDID_SELF)
+                (node = root)->AddRef();
+            VariantClear(&found);
+            if (!node) return;
+            BSTR name = nullptr;
+            if (node->get_accName(Self(), &name) == S_OK) *text = Narrow(name);
+            SysFreeString(name);
+            node->Release();
+        });
+        return error->empty();
+    }});
+
 std::string CheckPathLine(const ScenarioLine& line, size_t words) {
     if (line.words.size() != words) return "wrong number of words";
     return CheckPath(line.words[1]);
