@@ -10,7 +10,6 @@
 #include "panel/layout.h"
 #include "panel/row_table.h"
 #include "panel/skin_catalogue.h"
-#include "shell/accessible_panel.h"
 #include "shell/quellpad_dlg.h"
 
 namespace {
@@ -124,19 +123,19 @@ void CQuellpadDlg::OnPaint() {
     }
     // One copy: the window is never drawn in pieces.
     BitBlt(window, 0, 0, panelWidth, panelHeight, panel, 0, 0, SRCCOPY);
-    NoteAccessibleChanges(*this);
+    NoteAccessibleChanges();
 }
 
 void CQuellpadDlg::RedrawBrightnessSlider() {
     PlaceBrightnessKnob(*this);
     RedrawSliderStrip(*this, BrightnessKnob, BrightnessKnobTop);
-    NoteAccessibleChanges(*this);
+    NoteAccessibleChanges();
 }
 
 void CQuellpadDlg::RedrawVolumeSlider() {
     PlaceVolumeKnob(*this);
     RedrawSliderStrip(*this, VolumeKnob, VolumeKnobTop);
-    NoteAccessibleChanges(*this);
+    NoteAccessibleChanges();
 }
 
 // The audio system reports a change on a thread of its own; the report is

@@ -388,24 +388,24 @@ LRESULT CQuellpadDlg::OnGetObject(WPARAM wParam, LPARAM lParam) {
     return LresultFromObject(kIidAccessible, wParam, static_cast<IAccessible*>(panelObject));
 }
 
-void NoteAccessibleChanges(const CQuellpadDlg& dialog) {
+void CQuellpadDlg::NoteAccessibleChanges() const {
     if (!panelObject) return;
-    AccessibleSnapshot now = TakeAccessibleSnapshot(dialog, vistaMode);
+    AccessibleSnapshot now = TakeAccessibleSnapshot(*this, vistaMode);
     AccessibleEvent events[kMaxAccessibleEvents];
     int count = AccessibleChanges(lastSeen, now, events);
     lastSeen = now;
-    for (int i = 0; i < count; ++i) Notify(dialog, events[i].event, events[i].child);
+    for (int i = 0; i < count; ++i) Notify(*this, events[i].event, events[i].child);
 }
 
-void NotifyPanelShown(const CQuellpadDlg& dialog) {
+void CQuellpadDlg::NotifyAccessibleShown() const {
     if (!panelObject) return;
-    lastSeen = TakeAccessibleSnapshot(dialog, vistaMode);
-    Notify(dialog, EVENT_OBJECT_SHOW, CHILDID_SELF);
-    Notify(dialog, EVENT_OBJECT_FOCUS, lastSeen.focus);
+    lastSeen = TakeAccessibleSnapshot(*this, vistaMode);
+    Notify(*this, EVENT_OBJECT_SHOW, CHILDID_SELF);
+    Notify(*this, EVENT_OBJECT_FOCUS, lastSeen.focus);
 }
 
-void NotifyPanelHidden(const CQuellpadDlg& dialog) {
-    if (panelObject) Notify(dialog, EVENT_OBJECT_HIDE, CHILDID_SELF);
+void CQuellpadDlg::NotifyAccessibleHidden() const {
+    if (panelObject) Notify(*this, EVENT_OBJECT_HIDE, CHILDID_SELF);
 }
 
 void ReleaseAccessiblePanel() {

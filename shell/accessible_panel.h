@@ -4,14 +4,10 @@
 // has asked for the object, none of this does any work.
 #pragma once
 
-class CQuellpadDlg;
+// The object's answers and the events are CQuellpadDlg's members
+// (OnGetObject, NoteAccessibleChanges, NotifyAccessibleShown and
+// NotifyAccessibleHidden), defined in accessible_panel.cpp.
 
-// After every paint and strip redraw: the focus, states and values that
-// changed since the last look, as events.
-void NoteAccessibleChanges(const CQuellpadDlg& dialog);
-// The panel shown (with the keyboard's node focused) or hidden.
-void NotifyPanelShown(const CQuellpadDlg& dialog);
-void NotifyPanelHidden(const CQuellpadDlg& dialog);
 // At teardown: the panel's reference given up; objects clients still hold
 // answer that they are disconnected.
 void ReleaseAccessiblePanel();

@@ -2,7 +2,6 @@
 // first toggle, and the mouse hook that sees the end of a caption drag.
 #include "backends/color_engine_link.h"
 #include "shell/panel_messages.h"
-#include "shell/accessible_panel.h"
 #include "shell/quellpad_app.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -60,7 +59,7 @@ void CQuellpadDlg::ShowPanel() {
     SetForegroundWindow(m_hWnd);
     SetFocus(m_hWnd);
     AttachThreadInput(foregroundThread, uiThread, FALSE);
-    NotifyPanelShown(*this);
+    NotifyAccessibleShown();
 }
 
 void CQuellpadDlg::HidePanel() {
@@ -76,7 +75,7 @@ void CQuellpadDlg::HidePanel() {
         }
     }
     ShowWindow(m_hWnd, SW_HIDE);
-    NotifyPanelHidden(*this);
+    NotifyAccessibleHidden();
 }
 
 void CQuellpadDlg::ArmAutoHide() {
