@@ -28,6 +28,7 @@ function(quellpad_embed_resources target)
   file(WRITE ${table}.in "// Generated: the host table of embedded resources.\n#include \"res/embedded_resources.h\"\n${decls}\nconst EmbeddedFile kEmbeddedFiles[] = {\n${rows}  {nullptr, 0, 0, 0, nullptr, nullptr}\n};\n")
   configure_file(${table}.in ${table} COPYONLY)
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS "${ARG_PNGS};${ARG_ICON}")
-  add_library(${target} STATIC ${asm} ${table} ${CMAKE_SOURCE_DIR}/res/panel_dialog_template.cpp)
+  add_library(${target} STATIC ${asm} ${table} ${CMAKE_SOURCE_DIR}/res/panel_dialog_template.cpp
+    ${CMAKE_SOURCE_DIR}/res/string_table.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()

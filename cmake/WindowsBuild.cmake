@@ -28,7 +28,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(SKIN_FILES_FOR_RC ${CMAKE_SOURCE_DIR}/skin/icon128.ico)
 file(GLOB SKIN_PNGS_FOR_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/[0-9]*.png)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/res/quellpad.rc PROPERTIES
-  OBJECT_DEPENDS "${SKIN_PNGS_FOR_RC};${SKIN_FILES_FOR_RC};${CMAKE_SOURCE_DIR}/res/resource_ids.h")
+  OBJECT_DEPENDS "${SKIN_PNGS_FOR_RC};${SKIN_FILES_FOR_RC};${CMAKE_SOURCE_DIR}/res/resource_ids.h;${CMAKE_SOURCE_DIR}/res/strings.inc")
 
 add_executable(quellpad WIN32
   ${PROGRAM_SOURCES}
@@ -36,7 +36,7 @@ add_executable(quellpad WIN32
   ${CMAKE_SOURCE_DIR}/res/quellpad.rc)
 target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quellpad PRIVATE freeimage_static
-  user32 gdi32 msimg32 winmm ole32 oleaut32 advapi32 wtsapi32 uuid)
+  user32 gdi32 msimg32 winmm ole32 oleaut32 oleacc advapi32 wtsapi32 uuid)
 
 add_subdirectory(tools/win)
 add_subdirectory(companions)

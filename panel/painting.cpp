@@ -123,16 +123,19 @@ void CQuellpadDlg::OnPaint() {
     }
     // One copy: the window is never drawn in pieces.
     BitBlt(window, 0, 0, panelWidth, panelHeight, panel, 0, 0, SRCCOPY);
+    NoteAccessibleChanges();
 }
 
 void CQuellpadDlg::RedrawBrightnessSlider() {
     PlaceBrightnessKnob(*this);
     RedrawSliderStrip(*this, BrightnessKnob, BrightnessKnobTop);
+    NoteAccessibleChanges();
 }
 
 void CQuellpadDlg::RedrawVolumeSlider() {
     PlaceVolumeKnob(*this);
     RedrawSliderStrip(*this, VolumeKnob, VolumeKnobTop);
+    NoteAccessibleChanges();
 }
 
 // The audio system reports a change on a thread of its own; the report is

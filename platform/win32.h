@@ -19,6 +19,7 @@
 #include <endpointvolume.h>
 #include <oleauto.h>
 #include <wbemcli.h>
+#include <oleacc.h>
 #include <cstdlib>
 #else
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "win32/display.h"
 #include "win32/power.h"
 #include "win32/wmi.h"
+#include "win32/oleacc.h"
 // The program ends itself with the run-time's exit (a second instance does);
 // in the simulated notebook that ends the simulated process, not the host.
 [[noreturn]] void HostRuntimeExit(int status);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct EmbeddedFile {
     const char* typeName;           // "PNG", or null for a numeric type
@@ -18,3 +19,10 @@ extern const EmbeddedFile kEmbeddedFiles[];
 
 // Dialog template 102 (extended template) as the resource compiler lays it out.
 const unsigned char* PanelDialogTemplate(size_t* size);
+
+// The string table (res/strings.inc) as the resource compiler lays out its
+// block `block` (ids 16 (block - 1) .. 16 block - 1); null for a block
+// without strings. Its language is English (United States), 1033.
+const unsigned char* StringTableBlock(int block, size_t* size);
+// The numbers of the blocks that hold strings, in order.
+std::vector<int> StringTableBlockNumbers();

@@ -470,6 +470,44 @@ value="$(reg_value 'HKCU\Software\Brivanta' LastDispMode)"
 if [ "$value" = 0x2 ]; then pass "LastDispMode stays 2"; else fail "LastDispMode is '$value'"; fi
 quit_and_check "$tmp/second.status" "the second program"
 
+# ---- a screen reader's view -------------------------------------------------------
+
+# A test-only client in a process of its own (wine-test/accessibility-client.exe)
+# takes the panel's accessible object through AccessibleObjectFromWindow,
+# prints the tree and listens to the panel's WinEvents while the panel shows
+# and Down and Right are pressed; it checks the names, the states and the
+# events' order itself. Its output is kept as accessibility-client.log.
+a11y_client="$exe_dir/wine-test/accessibility-client.exe"
+a11y_log="$tmp/accessibility-client.log"
+start_program "$tmp/a11y.status"
+if [ ! -f "$a11y_client" ]; then
+    fail "wine-test/accessibility-client.exe was not built"
+elif wait_until 60 panel_exists; then
+    panel="$(panel_window)"
+    (run_wine "$a11y_client" 25 >"$a11y_log"; echo $? >"$tmp/a11y-client.status") &
+    if wait_until 60 grep -q '^listening' "$a11y_log"; then
+        ctl toggle
+        wait_until 10 shown && wait_until 5 opaque
+        sleep 1  # the client reads each event's node as it comes
+        timeout 5 xdotool windowfocus "$panel" 2>/dev/null
+        key Down
+        sleep 1
+        key Right
+    fi
+    wait_until 60 ended "$tmp/a11y-client.status"
+    tr -d '\r' <"$a11y_log" >"$out/accessibility-client.log"
+    if [ "$(cat "$tmp/a11y-client.status" 2>/dev/null)" = 0 ]; then
+        pass "a screen reader's view from another process: $(grep -c '^node' "$out/accessibility-client.log") nodes," \
+             "$(grep -c '^event' "$out/accessibility-client.log") events, $(grep -c '^ok' "$out/accessibility-client.log") checks held"
+    else
+        fail "the accessibility client (status '$(cat "$tmp/a11y-client.status" 2>/dev/null)'):" \
+             "$(grep -E '^FAIL' "$out/accessibility-client.log" | tr '\n' ';')"
+    fi
+    quit_and_check "$tmp/a11y.status" "the program read by the accessibility client"
+else
+    fail "quellpad.exe made no panel window for the accessibility client"
+fi
+
 # ---- the companions end ---------------------------------------------------------
 
 run_wine regsvr32 /u /s "$exe_dir/quellpad-display-service.dll" >/dev/null 2>&1

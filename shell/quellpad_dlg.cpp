@@ -4,6 +4,7 @@
 #include "panel/layout.h"
 #include "panel/skin_catalogue.h"
 #include "res/resource_ids.h"
+#include "shell/accessible_panel.h"
 #include "shell/panel_messages.h"
 #include "shell/shell_globals.h"
 
@@ -26,6 +27,7 @@ const MessageMapEntry kPanelMessages[] = {
     ON_MESSAGE(WM_LBUTTONDBLCLK, &CQuellpadDlg::OnLButtonDblClk),
     ON_MESSAGE(UM_PANEL_QUIT, &CQuellpadDlg::OnPanelQuit),
     ON_MESSAGE(UM_VOLUME_CHANGED, &CQuellpadDlg::OnVolumeChangedOnUiThread),
+    ON_MESSAGE(WM_GETOBJECT, &CQuellpadDlg::OnGetObject),
     END_MESSAGE_MAP(),
 };
 const MessageMap CQuellpadDlg::messageMap = {nullptr, kPanelMessages};
@@ -106,6 +108,7 @@ void CQuellpadDlg::OnDestroy() {
         UnhookWindowsHookEx(mouseHook);
         mouseHook = nullptr;
     }
+    ReleaseAccessiblePanel();
 }
 
 LRESULT CQuellpadDlg::OnPanelQuit(WPARAM wParam, LPARAM lParam) {

@@ -85,6 +85,17 @@ public:
     // not one of the row's buttons applies nothing.
     void ApplyChoice(uint32_t row, int item);
 
+    // Accessibility: the client area's object for screen readers, and the
+    // events that tell them what changed (shell/accessible_panel.cpp). The
+    // events cost nothing until a screen reader has asked for the object.
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    // After every paint and strip redraw: the focus, states and values that
+    // changed since the last look.
+    void NoteAccessibleChanges() const;
+    // The panel shown (with the keyboard's node focused) or hidden.
+    void NotifyAccessibleShown() const;
+    void NotifyAccessibleHidden() const;
+
 private:
     static const MessageMap messageMap;
 };

@@ -91,6 +91,7 @@ void CQuellpadDlg::ShowPanel() {
     SetForegroundWindow(m_hWnd);
     SetFocus(m_hWnd);
     AttachThreadInput(foregroundThread, uiThread, FALSE);
+    NotifyAccessibleShown();
 }
 
 void CQuellpadDlg::HidePanel() {
@@ -106,6 +107,7 @@ void CQuellpadDlg::HidePanel() {
         }
     }
     ShowWindow(m_hWnd, SW_HIDE);
+    NotifyAccessibleHidden();
 }
 
 void CQuellpadDlg::ArmAutoHide() {

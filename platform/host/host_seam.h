@@ -38,6 +38,11 @@ HMODULE ProgramModule();
 // message that carries a pointer.
 bool PostToProgram(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Runs `call` on the program's UI thread, as the system runs a call another
+// program makes on one of the program's objects (an accessible object): when
+// the program next waits for a message. Returns with the program idle again.
+void CallOnProgramThread(std::function<void()> call);
+
 // ---- What a process leaves behind ----
 int LiveGdiObjects();
 int LiveComInitialisations();  // on the UI thread

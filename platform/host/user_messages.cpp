@@ -139,6 +139,24 @@ void WaitForWork() {
     host::YieldToDriver();
 }
 
+// Calls other programs make on the program's objects, run on its UI thread
+// while it waits for messages, as the system delivers them.
+std::mutex incomingMutex;
+std::deque<std::function<void()>> incomingCalls;
+
+void RunIncomingCalls() {
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard<std::mutex> lock(incomingMutex);
+            if (incomingCalls.empty()) return;
+            call = std::move(incomingCalls.front());
+            incomingCalls.pop_front();
+        }
+        call();
+    }
+}
+
 bool DirectResultMessage(UINT message) {
     return message == WM_INITDIALOG || message == WM_QUERYDRAGICON || message == 0x0039 /* WM_COMPAREITEM */ ||
            message == 0x002E /* WM_VKEYTOITEM */ || message == 0x002F /* WM_CHARTOITEM */ ||
@@ -149,6 +167,7 @@ bool DirectResultMessage(UINT message) {
 
 BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
     for (;;) {
+        RunIncomingCalls();
         if (TakeMessage(msg, true)) return msg->message != WM_QUIT;
         WaitForWork();
     }
@@ -210,6 +229,16 @@ LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return host::CallWindow(handle, message, wParam, lParam);
 }
+
+namespace host {
+void CallOnProgramThread(std::function<void()> call) {
+    {
+        std::lock_guard<std::mutex> lock(incomingMutex);
+        incomingCalls.push_back(std::move(call));
+    }
+    RunUntilIdle();
+}
+}  // namespace host
 
 void PostQuitMessage(int exitCode) {
     Desktop& desktop = Desktop::Get();

@@ -530,6 +530,8 @@ HRESULT VariantClear(VARIANT* value) {
     if (!value) return E_INVALIDARG;
     if (value->vt == VT_BSTR) {
         SysFreeString(value->bstrVal);
+    } else if (value->vt == VT_DISPATCH && value->pdispVal) {
+        value->pdispVal->Release();
     } else if ((value->vt & VT_ARRAY) && value->parray) {
         if (value->parray->cLocks) return static_cast<HRESULT>(0x8002000DL);  // DISP_E_ARRAYISLOCKED
         std::free(value->parray->pvData);

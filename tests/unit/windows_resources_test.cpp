@@ -175,4 +175,24 @@ TEST_F(WindowsResources, IconGroupHoldsTheImagesOfTheHostIcon) {
     }
 }
 
+// The accessible names: each block of the string table compiled from the
+// script is the block the host's LoadStringW reads, and no other block exists.
+TEST_F(WindowsResources, StringTableIsTheHostOne) {
+    const int kString = 6;
+    std::vector<int> hostBlocks = StringTableBlockNumbers();
+    ASSERT_FALSE(hostBlocks.empty());
+    for (int block : hostBlocks) {
+        const CompiledResource* compiledBlock = Find(kString, u"", block);
+        ASSERT_NE(compiledBlock, nullptr) << "string block " << block;
+        size_t size = 0;
+        const unsigned char* host = StringTableBlock(block, &size);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(compiledBlock->data, std::vector<unsigned char>(host, host + size)) << "string block " << block;
+        EXPECT_EQ(compiledBlock->language, 1033);
+    }
+    int compiledBlocks = 0;
+    for (const CompiledResource& entry : compiled) compiledBlocks += entry.typeId == kString;
+    EXPECT_EQ(compiledBlocks, static_cast<int>(hostBlocks.size()));
+}
+
 }  // namespace

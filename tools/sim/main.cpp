@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
                             verb->settable ? "   (also with set)" : "");
             std::printf("\nexpect names:\n");
             for (const std::string& name : ObservableNames()) std::printf("  %s\n", name.c_str());
+            for (const std::string& name : TextObservableNames()) std::printf("  %s (a text)\n", name.c_str());
             return 0;
         } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
             path = arg;

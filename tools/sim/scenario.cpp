@@ -15,6 +15,10 @@ std::map<std::string, Observable>& Observables() {
     static std::map<std::string, Observable> observables;
     return observables;
 }
+std::map<std::string, TextObservable>& TextObservables() {
+    static std::map<std::string, TextObservable> observables;
+    return observables;
+}
 }  // namespace
 
 VerbRegistration::VerbRegistration(Verb verb) { Verbs()[verb.name] = std::move(verb); }
@@ -32,6 +36,25 @@ std::vector<const Verb*> AllVerbs() {
 
 ObservableRegistration::ObservableRegistration(Observable observable) {
     Observables()[observable.name] = std::move(observable);
+}
+
+TextObservableRegistration::TextObservableRegistration(TextObservable observable) {
+    TextObservables()[observable.name] = std::move(observable);
+}
+
+const TextObservable* FindTextObservable(const std::string& word, std::string* key) {
+    size_t open = word.find('[');
+    if (open == std::string::npos || word.back() != ']') return nullptr;
+    auto it = TextObservables().find(word.substr(0, open));
+    if (it == TextObservables().end()) return nullptr;
+    *key = word.substr(open + 1, word.size() - open - 2);
+    return &it->second;
+}
+
+std::vector<std::string> TextObservableNames() {
+    std::vector<std::string> names;
+    for (auto& entry : TextObservables()) names.push_back(entry.first + "[" + entry.second.keyName + "]");
+    return names;
 }
 
 const Observable* FindObservable(const std::string& name, std::string* error) {

@@ -61,6 +61,22 @@ std::vector<std::string> ObservableNames();
 // The observable NAME or NAME[i] stands for; null with an error text when unknown.
 const Observable* FindObservable(const std::string& name, std::string* error);
 
+// A value `expect NAME[KEY] TEXT` reads as text: KEY is a word of the value's
+// own (a path in the accessible tree, say), TEXT the rest of the line, its
+// words joined by single blanks, compared exactly.
+struct TextObservable {
+    std::string name;  // "a11y.name"; listed as "a11y.name[PATH]" with `keyName` "PATH"
+    std::string keyName;
+    std::function<std::string(const std::string& key)> checkKey;  // error text or ""
+    std::function<bool(ScenarioRun& run, const std::string& key, std::string* text, std::string* error)> read;
+};
+struct TextObservableRegistration {
+    explicit TextObservableRegistration(TextObservable observable);
+};
+// The text value NAME[KEY] stands for, with its key; null when NAME is none.
+const TextObservable* FindTextObservable(const std::string& word, std::string* key);
+std::vector<std::string> TextObservableNames();  // "a11y.name[PATH]"
+
 // What `expect NAME VALUE` accepts as VALUE: alternatives separated by |,
 // each a number, a range LOW..HIGH (both included) or a name of the value.
 std::string CheckExpectedValue(const Observable& observable, const std::string& word);  // error text or ""

@@ -151,8 +151,19 @@ const VerbRegistration crash({"crash", VerbKind::Event, "crash",
                                   std::abort();
                               }});
 
-const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE|VALUE...|LOW..HIGH",
+// The words of an expected text, joined by single blanks.
+std::string ExpectedText(const ScenarioLine& line) {
+    std::string text;
+    for (size_t i = 2; i < line.words.size(); ++i) text += (i > 2 ? " " : "") + line.words[i];
+    return text;
+}
+
+const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE|VALUE...|LOW..HIGH, or expect NAME[KEY] TEXT",
                                [](const ScenarioLine& line) -> std::string {
+                                   std::string key;
+                                   if (line.words.size() >= 2)
+                                       if (const TextObservable* text = FindTextObservable(line.words[1], &key))
+                                           return line.words.size() < 3 ? "a text to expect" : text->checkKey(key);
                                    if (line.words.size() != 3) return "wrong number of words";
                                    std::string error;
                                    const Observable* observable = FindObservable(line.words[1], &error);
@@ -160,8 +171,13 @@ const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE|VAL
                                    return CheckExpectedValue(*observable, line.words[2]);
                                },
                                [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
+                                   std::string key, text, error;
+                                   if (const TextObservable* observable = FindTextObservable(line.words[1], &key)) {
+                                       if (!observable->read(run, key, &text, &error)) return error;
+                                       run.Expectation(text == ExpectedText(line), line, "'" + text + "'");
+                                       return "";
+                                   }
                                    int64_t seen = 0;
-                                   std::string error;
                                    if (!ReadObservable(line.words[1], &seen, &error)) return error;
                                    const Observable& observable = *FindObservable(line.words[1], &error);
                                    run.Expectation(ExpectedValueHolds(observable, line.words[2], seen), line,

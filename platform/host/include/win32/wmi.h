@@ -10,6 +10,7 @@ typedef WCHAR OLECHAR;
 typedef OLECHAR* BSTR;
 typedef int16_t VARIANT_BOOL;
 typedef LONG CIMTYPE;
+struct IDispatch;  // oleacc.h
 
 #define VT_NULL 1
 #define VT_I2 2
@@ -50,6 +51,7 @@ struct VARIANT {
         VARIANT_BOOL boolVal;
         BSTR bstrVal;
         SAFEARRAY* parray;
+        IDispatch* pdispVal;
         struct {
             void* pvRecord;
             void* pRecInfo;

@@ -1,0 +1,253 @@
+// accessibility-client: a screen reader's view of the panel from another
+// process, for the Wine run (scripts/wine-run.sh); never shipped. Finds the
+// panel, takes its client area's object through AccessibleObjectFromWindow,
+// prints the tree, says "listening" and records the panel's WinEvents for
+// SECONDS while the run shows the panel and presses Down and Right; then
+// checks them:
+//   - the tree: the panel "Quellpad" and its rows by their captions;
+//   - the panel shown, then the keyboard's node focused;
+//   - Down: the focus on another row, its node focused;
+//   - Right: in a button row, the focus on another button of that row (the
+//     candidate), focused and not checked; in a slider row, its value;
+//   - every focus event before the events Right caused.
+//
+//   accessibility-client SECONDS
+//
+// Prints one line per node and event, "ok ..." or "FAIL ..." per check;
+// exits 0 when every check held, 1 otherwise (2 for a bad command line).
+#include <windows.h>
+#include <oleacc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Defined here: taken from the import library, IID_IAccessible would be the
+// address of an import thunk.
+const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+int failures = 0;
+void Check(bool held, const std::string& what) {
+    std::printf("%s %s\n", held ? "ok" : "FAIL", what.c_str());
+    if (!held) ++failures;
+}
+
+std::string Narrow(BSTR text) {
+    std::string out;
+    for (const OLECHAR* c = text; c && *c; ++c) out += *c < 128 ? static_cast<char>(*c) : '?';
+    return out;
+}
+
+VARIANT Child(LONG id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+std::string Name(IAccessible* node, LONG id) {
+    BSTR name = nullptr;
+    std::string text = SUCCEEDED(node->get_accName(Child(id), &name)) ? Narrow(name) : "?";
+    SysFreeString(name);
+    return text;
+}
+
+LONG State(IAccessible* node, LONG id) {
+    VARIANT state;
+    VariantInit(&state);
+    LONG flags = SUCCEEDED(node->get_accState(Child(id), &state)) && state.vt == VT_I4 ? state.lVal : -1;
+    VariantClear(&state);
+    return flags;
+}
+
+LONG Role(IAccessible* node) {
+    VARIANT role;
+    VariantInit(&role);
+    LONG value = SUCCEEDED(node->get_accRole(Child(CHILDID_SELF), &role)) && role.vt == VT_I4 ? role.lVal : -1;
+    VariantClear(&role);
+    return value;
+}
+
+std::string StateText(LONG state) {
+    std::string text;
+    if (state & STATE_SYSTEM_UNAVAILABLE) text += " unavailable";
+    if (state & STATE_SYSTEM_CHECKED) text += " checked";
+    if (state & STATE_SYSTEM_FOCUSED) text += " focused";
+    if (state & STATE_SYSTEM_INVISIBLE) text += " invisible";
+    return text;
+}
+
+IAccessible* ChildObject(IAccessible* parent, LONG position) {
+    IDispatch* dispatch = nullptr;
+    IAccessible* child = nullptr;
+    if (parent->get_accChild(Child(position), &dispatch) == S_OK && dispatch) {
+        dispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&child));
+        dispatch->Release();
+    }
+    return child;
+}
+
+// Prints the node and everything below it; `path` is "" for the panel.
+void PrintTree(IAccessible* node, const std::string& path, std::vector<std::string>* rowNames) {
+    BSTR value = nullptr;
+    std::string valueText = node->get_accValue(Child(CHILDID_SELF), &value) == S_OK ? " value=" + Narrow(value) : "";
+    SysFreeString(value);
+    LONG left = 0, top = 0, width = 0, height = 0;
+    node->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF));
+    std::printf("node %s role=0x%02lx name=\"%s\"%s state=%s at %ld,%ld %ldx%ld\n", path.empty() ? "0" : path.c_str(),
+                static_cast<long>(Role(node)), Name(node, CHILDID_SELF).c_str(), valueText.c_str(),
+                StateText(State(node, CHILDID_SELF)).c_str(), static_cast<long>(left), static_cast<long>(top),
+                static_cast<long>(width), static_cast<long>(height));
+    if (rowNames && path.find('.') == std::string::npos && !path.empty()) rowNames->push_back(Name(node, CHILDID_SELF));
+    LONG count = 0;
+    node->get_accChildCount(&count);
+    for (LONG k = 1; k <= count && k < 100; ++k) {
+        IAccessible* child = ChildObject(node, k);
+        if (!child) {
+            std::printf("node %s%s%ld: no object\n", path.c_str(), path.empty() ? "" : ".", static_cast<long>(k));
+            ++failures;
+            continue;
+        }
+        PrintTree(child, path + (path.empty() ? "" : ".") + std::to_string(k), rowNames);
+        child->Release();
+    }
+}
+
+struct Event {
+    DWORD event;
+    LONG child;
+    bool read;
+    std::string name;
+    LONG state;
+};
+std::vector<Event> events;
+HWND panel = nullptr;
+
+// Only notes the event: a call to the panel from here would let the next
+// event in while it waits, ahead of this one.
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG child, DWORD, DWORD) {
+    if (window == panel && objectId == OBJID_CLIENT) events.push_back(Event{event, child, false, "", -1});
+}
+
+// Reads the name and state of the nodes of the events noted so far, in order.
+void ReadEvents() {
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].read) continue;
+        events[i].read = true;
+        DWORD event = events[i].event;
+        LONG child = events[i].child;
+        IAccessible* node = nullptr;
+        VARIANT self;
+        VariantInit(&self);
+        std::string name;
+        LONG state = -1;
+        if (SUCCEEDED(AccessibleObjectFromEvent(panel, static_cast<DWORD>(OBJID_CLIENT), static_cast<DWORD>(child), &node,
+                                                &self)) &&
+            node) {
+            LONG id = self.vt == VT_I4 ? self.lVal : CHILDID_SELF;
+            name = Name(node, id);
+            state = State(node, id);
+            node->Release();
+        }
+        VariantClear(&self);
+        events[i].name = name;
+        events[i].state = state;
+        const char* kind = event == EVENT_OBJECT_FOCUS         ? "focus"
+                           : event == EVENT_OBJECT_STATECHANGE ? "statechange"
+                           : event == EVENT_OBJECT_VALUECHANGE ? "valuechange"
+                           : event == EVENT_OBJECT_SHOW        ? "show"
+                           : event == EVENT_OBJECT_HIDE        ? "hide"
+                                                               : "other";
+        std::printf("event %s child=%ld name=\"%s\" state=%s\n", kind, static_cast<long>(child), name.c_str(),
+                    StateText(state).c_str());
+        std::fflush(stdout);
+    }
+}
+
+LONG RowOf(LONG child) { return child >= 100 ? child / 100 : child; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seconds = argc == 2 ? std::atoi(argv[1]) : 0;
+    if (seconds < 1 || seconds > 120) {
+        std::fprintf(stderr, "usage: accessibility-client SECONDS (1..120)\n");
+        return 2;
+    }
+    CoInitialize(nullptr);
+    for (int tries = 0; tries < 200 && !panel; ++tries) {
+        panel = FindWindowW(L"CQuellpad", L"Quellpad");
+        if (!panel) Sleep(100);
+    }
+    Check(panel != nullptr, "the panel's window found");
+    if (!panel) return 1;
+
+    IAccessible* root = nullptr;
+    HRESULT status = AccessibleObjectFromWindow(panel, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                                reinterpret_cast<void**>(&root));
+    Check(SUCCEEDED(status) && root, "AccessibleObjectFromWindow gave the client area's object");
+    if (!root) return 1;
+    std::vector<std::string> rows;
+    PrintTree(root, "", &rows);
+    Check(Name(root, CHILDID_SELF) == "Quellpad" && Role(root) == ROLE_SYSTEM_CLIENT, "the panel is named Quellpad");
+    std::vector<std::string> vista = {"Brightness", "Volume", "Resolution", "Power mode"};
+    std::vector<std::string> xp = {"Brightness", "Volume", "Resolution", "Color mode", "Power mode"};
+    Check(rows == vista || rows == xp, "its rows are named by their captions, top to bottom");
+
+    DWORD process = 0;
+    GetWindowThreadProcessId(panel, &process);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, &OnEvent, process, 0,
+                                         WINEVENT_OUTOFCONTEXT);
+    Check(hook != nullptr, "SetWinEventHook for the panel's process");
+    std::printf("listening\n");
+    std::fflush(stdout);
+    DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+    for (;;) {
+        DWORD now = GetTickCount();
+        if (static_cast<LONG>(end - now) <= 0) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        ReadEvents();
+    }
+    if (hook) UnhookWinEvent(hook);
+
+    // The order: shown, the keyboard's node focused, Down's focus on another
+    // row, then Right's focus within that row (or its slider's value).
+    size_t at = 0;
+    while (at < events.size() && events[at].event != EVENT_OBJECT_SHOW) ++at;
+    Check(at < events.size() && events[at].child == CHILDID_SELF, "the panel's show told");
+    size_t first = at;
+    while (first < events.size() && events[first].event != EVENT_OBJECT_FOCUS) ++first;
+    Check(first < events.size() && (events[first].state & STATE_SYSTEM_FOCUSED),
+          "then the keyboard's node focused: " + (first < events.size() ? events[first].name : std::string("none")));
+    size_t down = first + 1;
+    while (down < events.size() && events[down].event != EVENT_OBJECT_FOCUS) ++down;
+    bool downHeld = first < events.size() && down < events.size() && RowOf(events[down].child) != RowOf(events[first].child) &&
+                    (events[down].state & STATE_SYSTEM_FOCUSED);
+    Check(downHeld, "Down: the focus on another row, focused: " + (down < events.size() ? events[down].name : std::string("none")));
+    size_t right = down + 1;
+    while (right < events.size() && events[right].event != EVENT_OBJECT_FOCUS && events[right].event != EVENT_OBJECT_VALUECHANGE)
+        ++right;
+    bool rightHeld = downHeld && right < events.size() && RowOf(events[right].child) == RowOf(events[down].child) &&
+                     (events[right].event == EVENT_OBJECT_VALUECHANGE ||
+                      (events[right].child != events[down].child && (events[right].state & STATE_SYSTEM_FOCUSED) &&
+                       !(events[right].state & STATE_SYSTEM_CHECKED)));
+    Check(rightHeld, "Right: the candidate focused in the same row, not yet checked: " +
+                         (right < events.size() ? events[right].name : std::string("none")));
+    bool stateAfter = false;
+    for (size_t i = right + 1; rightHeld && i < events.size(); ++i)
+        if (events[i].event == EVENT_OBJECT_STATECHANGE && events[i].child == events[right].child &&
+            (events[i].state & STATE_SYSTEM_CHECKED))
+            stateAfter = true;
+    if (rightHeld && events[right].event == EVENT_OBJECT_FOCUS)
+        Check(stateAfter, "2 s later the candidate applied: its state change, checked");
+    root->Release();
+    CoUninitialize();
+    std::printf("%s\n", failures ? "accessibility-client: failed" : "accessibility-client: every check held");
+    return failures ? 1 : 0;
+}
