@@ -1,7 +1,6 @@
 // The panel worked with a finger, a pen or a mouse: knobs are dragged, a
 // press on a track steps its slider, a button applies on release over it,
 // and a press on empty space drags the whole panel.
-#include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
@@ -40,7 +39,8 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
         grabDx = point.x - itemX[item];
         if (itemEnabled[item]) {
             focusRow = static_cast<uint32_t>(RowOfItem(item));
-            if (item == VolumeKnob) volume.Unmute();  // a muted knob would move silently
+            const SliderDefinition* slider = RowAt(focusRow)->slider;
+            if (slider && slider->press) slider->press(*this);  // the knob's own first step
             SetCapture(m_hWnd);
         } else {
             activeItem = NoItem;
@@ -51,18 +51,14 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
 }
 
 void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
-    if (activeItem == BrightnessKnob) {
-        int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);
-        itemX[BrightnessKnob] = left;
-        brightnessLevel = BrightnessLevelAtLeft(left, knobWidth);
-        TheBrightness().SetLevel(brightnessLevel);
-        RedrawBrightnessSlider();
-    } else if (activeItem == VolumeKnob) {
-        int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);
-        itemX[VolumeKnob] = left;
-        volumeValue = VolumeValueAtLeft(left, volumeMin, volumeMax, knobWidth);
-        volume.SetValue(volumeValue);
-        RedrawVolumeSlider();
+    if (IsKnob(activeItem)) {
+        // The knob follows the pointer; its setting goes to the back-end at once.
+        const RowDefinition& row = *RowAt(static_cast<uint32_t>(RowOfItem(activeItem)));
+        int32_t left = DraggedKnobLeft(point.x, grabDx, *row.groupWidth);
+        itemX[activeItem] = left;
+        this->*row.setting = row.slider->settingAtLeft(*this, left, *row.groupWidth);
+        row.slider->write(*this, *this);
+        RedrawSlider(row.row);
     } else if (activeItem != NoItem) {
         RequestFullRepaint();  // a pressed button, or the keyboard's highlight
     }
