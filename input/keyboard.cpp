@@ -57,13 +57,15 @@ void CQuellpadDlg::HandleNavigationKey(UINT key) {
     }
 }
 
-void CQuellpadDlg::StepRow(uint32_t row, int direction) {
+void CQuellpadDlg::StepRow(uint32_t row, int direction) { ::StepRow(*this, *this, row, direction); }
+
+void StepRow(PanelState& state, IRowHost& host, uint32_t row, int direction) {
     const RowDefinition* definition = RowAt(row);
     // A row that is not drawn is never stepped.
-    if (!definition || !RowShown(*this, row)) return;
+    if (!definition || !RowShown(state, row)) return;
     // A gated row whose items are disabled does nothing, not even repaint.
-    if (definition->gated && !RowItemsEnabled(*this, *definition)) return;
-    definition->step(*this, *this, *definition, direction);
+    if (definition->gated && !RowItemsEnabled(state, *definition)) return;
+    definition->step(state, host, *definition, direction);
 }
 
 void StepBrightnessRow(PanelState& state, IRowHost& host, const RowDefinition&, int direction) {

@@ -10,16 +10,17 @@
 namespace {
 // Steps the slider of every track zone under the point whose slider is live;
 // false when the point lies in no zone.
-bool StepTrackZones(CQuellpadDlg& dialog, int x, int y) {
+bool StepTrackZones(PanelState& state, IRowHost& host, int x, int y) {
     bool inZone = false;
     for (int zone = 0; zone < kTrackZoneCount; ++zone) {
-        if (!TrackZoneHolds(dialog, zone, knobWidth, knobHeight, x, y)) continue;
+        if (!TrackZoneHolds(state, zone, knobWidth, knobHeight, x, y)) continue;
         inZone = true;
         const TrackZone& track = kTrackZones[zone];
         // A disabled slider's track only absorbs the press.
-        if (!RowItemsEnabled(dialog, *RowAt(static_cast<uint32_t>(track.row)))) continue;
-        dialog.focusRow = static_cast<uint32_t>(track.row);
-        dialog.HandleNavigationKey(track.key);
+        if (!RowItemsEnabled(state, *RowAt(static_cast<uint32_t>(track.row)))) continue;
+        // The slider takes the focus and steps as its arrow key steps it.
+        state.focusRow = static_cast<uint32_t>(track.row);
+        StepRow(state, host, state.focusRow, track.key == VK_LEFT ? -1 : +1);
     }
     return inZone;
 }
@@ -29,7 +30,7 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
     DisarmAutoHide();  // held down is not idle
     activeItem = HitTest(*this, vistaMode, point.x, point.y);
     if (activeItem == NoItem) {
-        if (!StepTrackZones(*this, point.x, point.y)) {
+        if (!StepTrackZones(*this, *this, point.x, point.y)) {
             // Empty space works as a title bar.
             PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
             captionDragging = 1;
@@ -85,4 +86,4 @@ void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
 }
 
 // The second press of a quick double click: only a track steps again.
-void CQuellpadDlg::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, point.x, point.y); }
+void CQuellpadDlg::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, *this, point.x, point.y); }
