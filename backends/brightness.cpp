@@ -4,8 +4,6 @@
 #include "backends/registry_value.h"
 #include "backends/system_version.h"
 #include "backends/wmi_brightness.h"
-#include "panel/panel_state.h"
-#include "panel/row_table.h"
 #include "platform/win32.h"
 
 const char kWindowsBrightnessKey[] = "Software\\Brivanta";
@@ -41,11 +39,3 @@ bool OpenBrightness() {
 void CloseBrightness() { brightness->Close(); }
 
 IBrightness& TheBrightness() { return *brightness; }
-
-void ReadBrightnessInto(PanelState& state) {
-    if (!state.itemEnabled[BrightnessKnob]) return;
-    brightness->GetLevel(state.brightnessLevel);
-    if (brightness->Available()) return;
-    SetRowItemsEnabled(state, RowBrightness, 0);
-    state.rowAvailable[RowBrightness] = 0;
-}

@@ -6,8 +6,6 @@
 #pragma once
 #include <cstdint>
 
-struct PanelState;
-
 // The row's 16 brightness levels: 0..kTopBrightnessLevel.
 constexpr uint32_t kBrightnessLevelCount = 16;
 constexpr uint32_t kTopBrightnessLevel = kBrightnessLevelCount - 1;
@@ -37,8 +35,3 @@ extern const char kWindowsBrightnessValue[];
 bool OpenBrightness();
 void CloseBrightness();
 IBrightness& TheBrightness();
-
-// Reads the level into the record for a live knob; a source that has gone
-// takes the row with it (unavailable, its knob disabled), as a device that
-// never opened leaves it.
-void ReadBrightnessInto(PanelState& state);

@@ -2,7 +2,6 @@
 
 #include "backends/color_engine_protocol.h"
 #include "backends/registry_value.h"
-#include "panel/row_table.h"
 #include "platform/win32.h"
 
 namespace {
@@ -29,20 +28,17 @@ bool IsColorPreset(uint32_t colorMode) { return colorMode >= kFirstColorPreset &
 
 uint32_t ColorModeCommand(uint32_t colorMode) { return (colorMode << 16) | kColorPresetCommand; }
 
-int ReadColorMode(PanelState& state) {
+int ReadStoredColorMode(uint32_t* colorMode) {
     uint32_t mode;
     if (!ReadModeUnder(HKEY_CURRENT_USER, &mode) && !ReadModeUnder(HKEY_LOCAL_MACHINE, &mode)) return 0;
-    state.colorMode = mode;
+    *colorMode = mode;
     return 1;
 }
 
-int SendColorMode(PanelState& state) {
+ColorPost PostColorMode(uint32_t colorMode) {
     HWND engine = FindColorEngine();
-    if (!engine) {
-        SetRowItemsEnabled(state, RowColorMode, 0);
-        return 0;
-    }
-    if (!IsColorPreset(state.colorMode)) return 0;
-    PostMessageA(engine, WM_COMMAND, ColorModeCommand(state.colorMode), 0);
-    return 1;
+    if (!engine) return ColorPost::NoEngine;
+    if (!IsColorPreset(colorMode)) return ColorPost::NotPreset;
+    PostMessageA(engine, WM_COMMAND, ColorModeCommand(colorMode), 0);
+    return ColorPost::Posted;
 }

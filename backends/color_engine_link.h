@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "backends/color_engine_protocol.h"
-#include "panel/panel_state.h"
 
 // The engine's window (class and title "TINTARO") exists.
 bool ColorEngineRunning();
@@ -16,10 +15,15 @@ bool IsColorPreset(uint32_t colorMode);
 // command 920 in the low word.
 uint32_t ColorModeCommand(uint32_t colorMode);
 
-// colorMode from "TINTARO_MODE" under HKEY_CURRENT_USER, else
-// HKEY_LOCAL_MACHINE. A number outside 1..6 is kept as read: it highlights no
-// button. 1 when a value was read; 0 leaves colorMode as it was.
-int ReadColorMode(PanelState& state);
-// Posts colorMode to the engine. Without the engine the six buttons are
-// disabled. A colorMode that is not a preset is never sent. 1 when posted.
-int SendColorMode(PanelState& state);
+// The preset stored in "TINTARO_MODE" under HKEY_CURRENT_USER, else
+// HKEY_LOCAL_MACHINE, as read (a number outside 1..6 included). 1 when a
+// value was read; 0 leaves *colorMode as it was.
+int ReadStoredColorMode(uint32_t* colorMode);
+
+enum class ColorPost {
+    NoEngine,   // the engine's window is gone
+    NotPreset,  // a colorMode that is not a preset is never sent
+    Posted,
+};
+// Posts the preset to the engine.
+ColorPost PostColorMode(uint32_t colorMode);

@@ -2,7 +2,6 @@
 
 #include "backends/registry_value.h"
 #include "backends/system_version.h"
-#include "panel/row_table.h"
 
 namespace {
 // PowrProf's PowerGetActiveScheme (Vista and later), looked up at run time.
@@ -37,7 +36,7 @@ HWND FindOsd() {
 bool IsXpPowerMode(uint32_t powerMode) { return powerMode >= 1 && powerMode <= kXpPowerModeCount; }
 bool IsVistaPowerMode(uint32_t powerMode) { return powerMode >= 1 && powerMode <= kVistaPowerModeCount; }
 
-int ReadStoredStep(PanelState& state) {
+int ReadStoredStep(uint32_t* powerMode) {
     HKEY key;
     if (RegOpenKeyA(HKEY_CURRENT_USER, kStepKey, &key) != ERROR_SUCCESS) return 0;
     // Anyone can write the value: it is taken as text of at most 16 bytes
@@ -47,7 +46,7 @@ int ReadStoredStep(PanelState& state) {
     LONG result = RegQueryValueExA(key, kStepValue, nullptr, nullptr, text, &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return 0;
-    state.powerMode = PowerModeOfStep(IntegerFromStepText(text, size));
+    *powerMode = PowerModeOfStep(IntegerFromStepText(text, size));
     return 1;
 }
 
@@ -95,38 +94,34 @@ uint32_t OsdCommand(uint32_t powerMode) {
     return (code << 16) | kOsdCommand;
 }
 
-void ProbePowerModes(PanelState& state) {
-    std::array<int32_t, kXpPowerModeCount> enabled = {};
-    bool running = FindPowerManager() != nullptr;
-    if (running) {
+PowerModesFound FindPowerModes() {
+    PowerModesFound found = {FindPowerManager() != nullptr, {}};
+    if (found.running) {
         SYSTEM_POWER_STATUS status = {};
         status.ACLineStatus = 255;  // unknown unless the system says otherwise
         if (!vistaMode) GetSystemPowerStatus(&status);
-        enabled = PowerButtonsEnabled(vistaMode, status.ACLineStatus);
+        found.offered = PowerButtonsEnabled(vistaMode, status.ACLineStatus);
     }
-    state.rowAvailable[RowPowerMode] = running ? 1 : 0;
-    const RowDefinition& row = *RowAt(RowPowerMode);
-    for (uint32_t mode = 1; mode <= kXpPowerModeCount; ++mode)
-        state.itemEnabled[ItemOfChoice(row, mode)] = enabled[mode - 1];
+    return found;
 }
 
-int ReadPowerMode(PanelState& state) {
-    if (!vistaMode) return ReadStoredStep(state);
-    state.powerMode = ReadActiveScheme();
+int ReadCurrentPowerMode(uint32_t* powerMode) {
+    if (!vistaMode) return ReadStoredStep(powerMode);
+    *powerMode = ReadActiveScheme();
     return 1;
 }
 
-void SendPowerMode(PanelState& state) {
+uint32_t PostPowerMode(uint32_t powerMode) {
     HWND powerManager = FindPowerManager();
-    if (!powerManager) return;
+    if (!powerManager) return powerMode;
     if (!vistaMode) {
-        if (IsXpPowerMode(state.powerMode)) PostMessageA(powerManager, WM_COMMAND, XpPowerCommand(state.powerMode), 0);
-        return;
+        if (IsXpPowerMode(powerMode)) PostMessageA(powerManager, WM_COMMAND, XpPowerCommand(powerMode), 0);
+        return powerMode;
     }
-    if (!IsVistaPowerMode(state.powerMode)) state.powerMode = 1;
-    PostMessageA(powerManager, WM_COMMAND, VistaPowerCommand(state.powerMode), 0);
+    if (!IsVistaPowerMode(powerMode)) powerMode = 1;
+    PostMessageA(powerManager, WM_COMMAND, VistaPowerCommand(powerMode), 0);
     HWND osd = FindOsd();
-    if (!osd) return;
-    PostMessageA(osd, WM_COMMAND, OsdCommand(state.powerMode),
-                 reinterpret_cast<LPARAM>(GetDlgItem(osd, kOsdControlId)));
+    if (!osd) return powerMode;
+    PostMessageA(osd, WM_COMMAND, OsdCommand(powerMode), reinterpret_cast<LPARAM>(GetDlgItem(osd, kOsdControlId)));
+    return powerMode;
 }

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "panel/panel_state.h"
 #include "platform/win32.h"
 
 constexpr int kXpPowerModeCount = 8;
@@ -30,14 +29,19 @@ uint32_t XpPowerCommand(uint32_t powerMode);
 uint32_t VistaPowerCommand(uint32_t powerMode);
 uint32_t OsdCommand(uint32_t powerMode);
 
-// rowAvailable[4] and the eight power buttons, from the power manager's
-// presence, the system and the power source.
-void ProbePowerModes(PanelState& state);
-// powerMode from the power manager's stored step (XP) or the active power
-// scheme (Vista). 1 when set; 0 when the XP value could not be read
-// (powerMode unchanged).
-int ReadPowerMode(PanelState& state);
-// Posts powerMode to the power manager and, on Vista, to the OSD. A mode the
+// What the probe finds: whether the power manager runs, and which of the
+// eight modes it offers (all off when it does not run).
+struct PowerModesFound {
+    bool running;
+    std::array<int32_t, kXpPowerModeCount> offered;
+};
+// From the power manager's presence, the system and the power source.
+PowerModesFound FindPowerModes();
+// The mode from the power manager's stored step (XP) or the active power
+// scheme (Vista). 1 when read; 0 when the XP value could not be read
+// (*powerMode unchanged).
+int ReadCurrentPowerMode(uint32_t* powerMode);
+// Posts the mode to the power manager and, on Vista, to the OSD. A mode the
 // system's power manager does not know is never posted; on Vista it first
-// becomes 1.
-void SendPowerMode(PanelState& state);
+// becomes 1. The mode as it stands afterwards (unchanged but for that).
+uint32_t PostPowerMode(uint32_t powerMode);

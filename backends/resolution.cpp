@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "backends/registry_value.h"
-#include "panel/row_table.h"
 
 IDisplayService* displayService = nullptr;
 
@@ -89,16 +88,14 @@ HRESULT CreateDisplayService(IDisplayService** service) {
                             reinterpret_cast<void**>(service));
 }
 
-void ProbeDisplayService(PanelState& state) {
+bool FindDisplayService() {
     if (!displayService && FAILED(CreateDisplayService(&displayService))) displayService = nullptr;
-    int32_t available = displayService ? 1 : 0;
-    state.rowAvailable[RowResolution] = available;
-    SetRowItemsEnabled(state, RowResolution, available);
+    return displayService != nullptr;
 }
 
-void ReadCurrentResolution(PanelState& state) {
+uint32_t CurrentResolutionMode() {
     DEVMODEA mode;
-    state.resolutionMode = ReadCurrentMode(mode) ? ResolutionModeOfSize(mode.dmPelsWidth, mode.dmPelsHeight) : 1;
+    return ReadCurrentMode(mode) ? ResolutionModeOfSize(mode.dmPelsWidth, mode.dmPelsHeight) : 1;
 }
 
 int32_t ReadLastResolution() {
@@ -112,18 +109,11 @@ int32_t ReadLastResolution() {
     return LastResolutionOfStoredValue(DwordFromRegistryBytes(bytes, size));
 }
 
-int ApplyResolution(const PanelState& state) {
-    const ResolutionMode* target = FindResolutionMode(state.resolutionMode);
+int SwitchResolution(uint32_t resolutionMode) {
+    const ResolutionMode* target = FindResolutionMode(resolutionMode);
     if (!target) return 0;
     bool switched = displayService ? SwitchThroughService(displayService, *target) : SwitchThroughSystem(*target);
     if (!switched) return 0;
-    RememberResolution(state.resolutionMode);
+    RememberResolution(resolutionMode);
     return 1;
-}
-
-void RestoreLastResolution(PanelState& state, int32_t lastResolution) {
-    uint32_t stored = static_cast<uint32_t>(lastResolution);
-    if (!FindResolutionMode(stored) || stored == state.resolutionMode) return;
-    state.resolutionMode = stored;
-    ApplyResolution(state);
 }

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "panel/panel_state.h"
 #include "platform/win32.h"
 
 struct ResolutionMode {
@@ -55,18 +54,14 @@ DisplayServiceSetMode SetModeOf(IDisplayService* service);
 // CoCreateInstance of the vendor object; COM must be initialised.
 HRESULT CreateDisplayService(IDisplayService** service);
 
-// Recreates displayService when it is missing; the row and its three buttons
-// are available when it exists.
-void ProbeDisplayService(PanelState& state);
-// resolutionMode from the current mode of the primary display (1 when it
+// Recreates displayService when it is missing; true when it exists.
+bool FindDisplayService();
+// The row's choice for the current mode of the primary display (1 when it
 // cannot be read).
-void ReadCurrentResolution(PanelState& state);
+uint32_t CurrentResolutionMode();
 // The last mode applied from the panel, or -1 when none (or none valid) is
 // stored.
 int32_t ReadLastResolution();
 // Switches the display to resolutionMode and, when that worked, stores it as
 // the last mode. 1 when switched; 0 when not (a mode outside 1..3 included).
-int ApplyResolution(const PanelState& state);
-// The restore at start-up and at logon: a stored mode other than the one
-// just read becomes resolutionMode and is applied.
-void RestoreLastResolution(PanelState& state, int32_t lastResolution);
+int SwitchResolution(uint32_t resolutionMode);

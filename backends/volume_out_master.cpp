@@ -22,15 +22,15 @@ void DescribeDetails(MIXERCONTROLDETAILS& details, uint32_t controlId, uint32_t 
     details.paDetails = entries;
 }
 
-// The value SetLineSwitches writes to a control of this type; false for the
-// types it leaves alone.
-bool SwitchValue(uint32_t controlType, bool enable, uint32_t* value) {
+// The value SetLineSwitches writes to a control of this type (the line
+// unmuted, every source selected); false for the types it leaves alone.
+bool SwitchValue(uint32_t controlType, uint32_t* value) {
     switch (controlType) {
-    case MIXERCONTROL_CONTROLTYPE_MUTE: *value = enable ? 0 : 1; return true;
+    case MIXERCONTROL_CONTROLTYPE_MUTE: *value = 0; return true;
     case MIXERCONTROL_CONTROLTYPE_SINGLESELECT:
     case MIXERCONTROL_CONTROLTYPE_MUX:
     case MIXERCONTROL_CONTROLTYPE_MULTIPLESELECT:
-    case MIXERCONTROL_CONTROLTYPE_MIXER: *value = enable ? 1 : 0; return true;
+    case MIXERCONTROL_CONTROLTYPE_MIXER: *value = 1; return true;
     default: return false;
     }
 }
@@ -142,7 +142,6 @@ bool CVolumeOutMaster::FindSpeakersVolume() {
     channelCount = (control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : line.cChannels;
     minimum = control.Bounds.dwMinimum;
     maximum = control.Bounds.dwMaximum;
-    stepCount = control.Metrics.cSteps;
     lineReady = 1;
     return true;
 }
@@ -156,10 +155,8 @@ void CVolumeOutMaster::CloseMixer() {
 
 bool CVolumeOutMaster::HasVolumeControl() { return controlAvailable != 0; }
 
-void CVolumeOutMaster::EnableLine() { SetLineSwitches(true); }
-void CVolumeOutMaster::DisableLine() { SetLineSwitches(false); }
+void CVolumeOutMaster::EnableLine() { SetLineSwitches(); }
 
-uint32_t CVolumeOutMaster::GetStepCount() { return controlAvailable ? stepCount : kNoVolumeValue; }
 uint32_t CVolumeOutMaster::GetMin() { return controlAvailable ? minimum : kNoVolumeValue; }
 uint32_t CVolumeOutMaster::GetMax() { return controlAvailable ? maximum : kNoVolumeValue; }
 
@@ -196,7 +193,7 @@ void CVolumeOutMaster::SetChangeCallback(VolumeChangeCallback function, uint32_t
     callbackData = data;
 }
 
-void CVolumeOutMaster::SetLineSwitches(bool enable) {
+void CVolumeOutMaster::SetLineSwitches() {
     if (!lineReady) return;
     MIXERLINEA line;
     std::memset(&line, 0, sizeof line);
@@ -224,7 +221,7 @@ void CVolumeOutMaster::SetLineSwitches(bool enable) {
     for (uint32_t i = 0; i < controlCount; ++i) {
         const MIXERCONTROLA& control = controls[i];
         uint32_t value;
-        if (!SwitchValue(control.dwControlType, enable, &value)) continue;
+        if (!SwitchValue(control.dwControlType, &value)) continue;
         uint32_t channels = (control.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : line.cChannels;
         bool multiple = (control.fdwControl & MIXERCONTROL_CONTROLF_MULTIPLE) != 0;
         uint32_t items = multiple ? control.cMultipleItems : 0;

@@ -16,8 +16,6 @@ class IVolume {
 public:
     virtual bool HasVolumeControl() = 0;
     virtual void EnableLine() = 0;
-    virtual void DisableLine() = 0;
-    virtual uint32_t GetStepCount() = 0;
     virtual uint32_t GetMin() = 0;
     virtual uint32_t GetMax() = 0;
     virtual uint32_t GetValue() = 0;
@@ -37,8 +35,6 @@ public:
 
     bool HasVolumeControl() override;
     void EnableLine() override;
-    void DisableLine() override;
-    uint32_t GetStepCount() override;
     uint32_t GetMin() override;
     uint32_t GetMax() override;
     uint32_t GetValue() override;
@@ -59,7 +55,6 @@ public:
     HWND messageWindow = nullptr;
     uint32_t minimum = kNoVolumeValue;
     uint32_t maximum = kNoVolumeValue;
-    uint32_t stepCount = 0;
     VolumeChangeCallback changeCallback = nullptr;
     uint32_t callbackData = 0;
 
@@ -67,7 +62,7 @@ private:
     bool OpenMixer();
     bool FindSpeakersVolume();
     void CloseMixer();
-    void SetLineSwitches(bool enable);
+    void SetLineSwitches();
     HMIXEROBJ MixerObject() const;
 };
 

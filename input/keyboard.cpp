@@ -3,8 +3,8 @@
 #include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "input/navigation.h"
+#include "backends/volume_control.h"
 #include "panel/row_table.h"
-#include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 
 namespace {
@@ -57,17 +57,19 @@ void CQuellpadDlg::HandleNavigationKey(UINT key) {
     }
 }
 
-void CQuellpadDlg::StepRow(uint32_t row, int direction) {
+void CQuellpadDlg::StepRow(uint32_t row, int direction) { ::StepRow(*this, *this, row, direction); }
+
+void StepRow(PanelState& state, IRowHost& host, uint32_t row, int direction) {
     const RowDefinition* definition = RowAt(row);
     // A row that is not drawn is never stepped.
-    if (!definition || !RowShown(*this, row)) return;
+    if (!definition || !RowShown(state, row)) return;
     // A gated row whose items are disabled does nothing, not even repaint.
-    if (definition->gated && !RowItemsEnabled(*this, *definition)) return;
-    definition->step(*this, *definition, direction);
+    if (definition->gated && !RowItemsEnabled(state, *definition)) return;
+    definition->step(state, host, *definition, direction);
 }
 
-void StepBrightnessRow(CQuellpadDlg& dialog, const RowDefinition&, int direction) {
-    uint32_t& level = dialog.brightnessLevel;
+void StepBrightnessRow(PanelState& state, IRowHost& host, const RowDefinition&, int direction) {
+    uint32_t& level = state.brightnessLevel;
     TheBrightness().GetLevel(level);
     if (direction < 0) {
         if (level != 0) {
@@ -78,36 +80,37 @@ void StepBrightnessRow(CQuellpadDlg& dialog, const RowDefinition&, int direction
         ++level;
         TheBrightness().SetLevel(level);
     }
-    dialog.RequestFullRepaint();
+    host.RequestFullRepaint();
 }
 
-void StepVolumeRow(CQuellpadDlg& dialog, const RowDefinition&, int direction) {
+void StepVolumeRow(PanelState& state, IRowHost& host, const RowDefinition&, int direction) {
     // An empty range has no steps to go to.
-    if (dialog.volumeMax != dialog.volumeMin) {
-        dialog.volume.Unmute();
-        dialog.volumeValue = dialog.volume.GetValue();
-        dialog.volumeStep = VolumeStepOf(dialog.volumeValue, dialog.volumeMin, dialog.volumeMax);
+    if (state.volumeMax != state.volumeMin) {
+        VolumeControl& volume = host.Volume();
+        volume.Unmute();
+        state.volumeValue = volume.GetValue();
+        state.volumeStep = VolumeStepOf(state.volumeValue, state.volumeMin, state.volumeMax);
         if (direction < 0) {
             // Written also from step 0: that puts the volume at exactly its minimum.
-            if (dialog.volumeStep > 0) --dialog.volumeStep;
-            dialog.volumeValue = VolumeValueOfStep(dialog.volumeStep, dialog.volumeMin, dialog.volumeMax);
-            dialog.volume.SetValue(dialog.volumeValue);
-        } else if (dialog.volumeStep < kTopVolumeStep) {
-            ++dialog.volumeStep;
-            dialog.volumeValue = VolumeValueOfStep(dialog.volumeStep, dialog.volumeMin, dialog.volumeMax);
-            dialog.volume.SetValue(dialog.volumeValue);
+            if (state.volumeStep > 0) --state.volumeStep;
+            state.volumeValue = VolumeValueOfStep(state.volumeStep, state.volumeMin, state.volumeMax);
+            volume.SetValue(state.volumeValue);
+        } else if (state.volumeStep < kTopVolumeStep) {
+            ++state.volumeStep;
+            state.volumeValue = VolumeValueOfStep(state.volumeStep, state.volumeMin, state.volumeMax);
+            volume.SetValue(state.volumeValue);
         }
     }
-    dialog.RequestFullRepaint();
+    host.RequestFullRepaint();
 }
 
-void StepButtonRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction) {
-    if (row.keyReadsChoice) row.readChoice(dialog);
-    uint32_t current = dialog.*row.setting;
-    uint32_t start = dialog.BeginCandidate(current);
+void StepButtonRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction) {
+    if (row.keyReadsChoice) row.readChoice(state);
+    uint32_t current = state.*row.setting;
+    uint32_t start = host.BeginCandidate(current);
     uint32_t choices = static_cast<uint32_t>(UsedItemCount(row, vistaMode));
     Walk walk = direction < 0 ? Walk::Back : Walk::On;
-    uint32_t candidate = row.skipsDisabled ? StepCandidate(dialog, start, choices, ItemOffset(row), walk)
+    uint32_t candidate = row.skipsDisabled ? StepCandidate(state, start, choices, ItemOffset(row), walk)
                                            : StepChoice(start, choices, walk);
-    dialog.ProposeChoice(candidate, static_cast<UINT>(ItemOffset(row)), current);
+    host.ProposeChoice(candidate, static_cast<UINT>(ItemOffset(row)), current);
 }

@@ -1,7 +1,6 @@
 // The panel worked with a finger, a pen or a mouse: knobs are dragged, a
 // press on a track steps its slider, a button applies on release over it,
 // and a press on empty space drags the whole panel.
-#include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
@@ -11,16 +10,17 @@
 namespace {
 // Steps the slider of every track zone under the point whose slider is live;
 // false when the point lies in no zone.
-bool StepTrackZones(CQuellpadDlg& dialog, int x, int y) {
+bool StepTrackZones(PanelState& state, IRowHost& host, int x, int y) {
     bool inZone = false;
     for (int zone = 0; zone < kTrackZoneCount; ++zone) {
-        if (!TrackZoneHolds(dialog, zone, knobWidth, knobHeight, x, y)) continue;
+        if (!TrackZoneHolds(state, zone, knobWidth, knobHeight, x, y)) continue;
         inZone = true;
         const TrackZone& track = kTrackZones[zone];
         // A disabled slider's track only absorbs the press.
-        if (!RowItemsEnabled(dialog, *RowAt(static_cast<uint32_t>(track.row)))) continue;
-        dialog.focusRow = static_cast<uint32_t>(track.row);
-        dialog.HandleNavigationKey(track.key);
+        if (!RowItemsEnabled(state, *RowAt(static_cast<uint32_t>(track.row)))) continue;
+        // The slider takes the focus and steps as its arrow key steps it.
+        state.focusRow = static_cast<uint32_t>(track.row);
+        StepRow(state, host, state.focusRow, track.key == VK_LEFT ? -1 : +1);
     }
     return inZone;
 }
@@ -30,7 +30,7 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
     DisarmAutoHide();  // held down is not idle
     activeItem = HitTest(*this, vistaMode, point.x, point.y);
     if (activeItem == NoItem) {
-        if (!StepTrackZones(*this, point.x, point.y)) {
+        if (!StepTrackZones(*this, *this, point.x, point.y)) {
             // Empty space works as a title bar.
             PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
             captionDragging = 1;
@@ -40,7 +40,8 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
         grabDx = point.x - itemX[item];
         if (itemEnabled[item]) {
             focusRow = static_cast<uint32_t>(RowOfItem(item));
-            if (item == VolumeKnob) volume.Unmute();  // a muted knob would move silently
+            const SliderDefinition* slider = RowAt(focusRow)->slider;
+            if (slider && slider->press) slider->press(*this);  // the knob's own first step
             SetCapture(m_hWnd);
         } else {
             activeItem = NoItem;
@@ -51,18 +52,14 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
 }
 
 void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
-    if (activeItem == BrightnessKnob) {
-        int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);
-        itemX[BrightnessKnob] = left;
-        brightnessLevel = BrightnessLevelAtLeft(left, knobWidth);
-        TheBrightness().SetLevel(brightnessLevel);
-        RedrawBrightnessSlider();
-    } else if (activeItem == VolumeKnob) {
-        int32_t left = DraggedKnobLeft(point.x, grabDx, knobWidth);
-        itemX[VolumeKnob] = left;
-        volumeValue = VolumeValueAtLeft(left, volumeMin, volumeMax, knobWidth);
-        volume.SetValue(volumeValue);
-        RedrawVolumeSlider();
+    if (IsKnob(activeItem)) {
+        // The knob follows the pointer; its setting goes to the back-end at once.
+        const RowDefinition& row = *RowAt(static_cast<uint32_t>(RowOfItem(activeItem)));
+        int32_t left = DraggedKnobLeft(point.x, grabDx, *row.groupWidth);
+        itemX[activeItem] = left;
+        this->*row.setting = row.slider->settingAtLeft(*this, left, *row.groupWidth);
+        row.slider->write(*this, *this);
+        RedrawSlider(row.row);
     } else if (activeItem != NoItem) {
         RequestFullRepaint();  // a pressed button, or the keyboard's highlight
     }
@@ -89,4 +86,4 @@ void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
 }
 
 // The second press of a quick double click: only a track steps again.
-void CQuellpadDlg::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, point.x, point.y); }
+void CQuellpadDlg::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, *this, point.x, point.y); }

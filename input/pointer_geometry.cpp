@@ -1,22 +1,27 @@
 #include "input/pointer_geometry.h"
 
-#include "backends/brightness.h"
 #include "panel/layout.h"
 #include "panel/row_table.h"
-
-const TrackZone kTrackZones[kTrackZoneCount] = {
-    {RowBrightness, VK_LEFT},
-    {RowBrightness, VK_RIGHT},
-    {RowVolume, VK_LEFT},
-    {RowVolume, VK_RIGHT},
-};
 
 namespace {
 constexpr int32_t kTrackLast = SliderTrackLeft + SliderTrackWidth - 1;  // 740
 
-// Pixels of knob travel along the track (434 with the shipped knob).
-int32_t KnobTravel(int knobWidth) { return SliderTrackWidth - knobWidth; }
+// Two zones for each slider row of the table, in its order: left of the
+// knob, then right of it.
+struct TrackZoneTable {
+    TrackZone zones[kTrackZoneCount];
+    TrackZoneTable() {
+        for (int slider = 0; slider < kSliderRowCount; ++slider) {
+            int row = SliderRow(slider).row;
+            zones[2 * slider] = {row, VK_LEFT};
+            zones[2 * slider + 1] = {row, VK_RIGHT};
+        }
+    }
+};
+const TrackZoneTable trackZoneTable;
 }  // namespace
+
+const TrackZone* const kTrackZones = trackZoneTable.zones;
 
 bool TrackZoneHolds(const PanelState& state, int zone, int knobWidth, int knobHeight, int x, int y) {
     if (zone < 0 || zone >= kTrackZoneCount) return false;
@@ -27,29 +32,6 @@ bool TrackZoneHolds(const PanelState& state, int zone, int knobWidth, int knobHe
     int knobLeft = state.itemX[row.firstItem];  // the row's one item is its knob
     if (track.key == VK_LEFT) return SliderTrackLeft <= x && x < knobLeft;
     return knobLeft + knobWidth <= x && x <= kTrackLast;
-}
-
-int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth) {
-    int64_t left = static_cast<int64_t>(x) - grabDx;
-    int64_t rightmost = SliderTrackLeft + SliderTrackWidth - knobWidth;
-    if (left > rightmost) left = rightmost;
-    if (left < SliderTrackLeft) left = SliderTrackLeft;
-    return static_cast<int32_t>(left);
-}
-
-uint32_t BrightnessLevelAtLeft(int32_t left, int knobWidth) {
-    int32_t travel = KnobTravel(knobWidth);
-    if (travel <= 0) return 0;  // a knob as wide as the track does not travel
-    return static_cast<uint32_t>((left - SliderTrackLeft) * static_cast<int32_t>(kTopBrightnessLevel) / travel);
-}
-
-uint32_t VolumeValueAtLeft(int32_t left, uint32_t volumeMin, uint32_t volumeMax, int knobWidth) {
-    int32_t travel = KnobTravel(knobWidth);
-    if (travel <= 0) return volumeMin;
-    // 64-bit product: wide mixer bounds would wrap on 32 bits.
-    uint64_t range = volumeMax - volumeMin;
-    uint64_t offset = static_cast<uint32_t>(left - SliderTrackLeft);
-    return volumeMin + static_cast<uint32_t>(range * offset / static_cast<uint32_t>(travel));
 }
 
 int RowBandAt(const PanelState& state, int vistaMode, int width, int x, int y) {

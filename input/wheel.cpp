@@ -12,7 +12,7 @@ LRESULT CQuellpadDlg::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     if (!panelShown) return 0;
     bool held = GetCapture() == m_hWnd;
     // A grabbed knob follows the pointer alone.
-    if (held && (activeItem == BrightnessKnob || activeItem == VolumeKnob)) return 0;
+    if (held && IsKnob(activeItem)) return 0;
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
     ScreenToClient(m_hWnd, &point);
     // Beside the panel the wheel is not the panel's.

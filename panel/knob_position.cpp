@@ -32,3 +32,26 @@ int32_t VolumeKnobX(int enabled, uint32_t value, uint32_t volumeMin, uint32_t vo
     uint64_t offset = static_cast<uint64_t>(value - volumeMin) * Travel(knobWidth) / range;
     return AtOffset(static_cast<uint32_t>(offset));
 }
+
+int32_t DraggedKnobLeft(int32_t x, int32_t grabDx, int knobWidth) {
+    int64_t left = static_cast<int64_t>(x) - grabDx;
+    int64_t rightmost = SliderTrackLeft + SliderTrackWidth - knobWidth;
+    if (left > rightmost) left = rightmost;
+    if (left < SliderTrackLeft) left = SliderTrackLeft;
+    return static_cast<int32_t>(left);
+}
+
+uint32_t BrightnessLevelAtLeft(int32_t left, int knobWidth) {
+    int32_t travel = SliderTrackWidth - knobWidth;
+    if (travel <= 0) return 0;  // a knob as wide as the track does not travel
+    return static_cast<uint32_t>((left - SliderTrackLeft) * static_cast<int32_t>(kTopBrightnessLevel) / travel);
+}
+
+uint32_t VolumeValueAtLeft(int32_t left, uint32_t volumeMin, uint32_t volumeMax, int knobWidth) {
+    int32_t travel = SliderTrackWidth - knobWidth;
+    if (travel <= 0) return volumeMin;
+    // 64-bit product: wide mixer bounds would wrap on 32 bits.
+    uint64_t range = volumeMax - volumeMin;
+    uint64_t offset = static_cast<uint32_t>(left - SliderTrackLeft);
+    return volumeMin + static_cast<uint32_t>(range * offset / static_cast<uint32_t>(travel));
+}

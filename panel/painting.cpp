@@ -2,11 +2,9 @@
 // copied to the window in one piece, and the fast redraw of one slider strip.
 // The knob positions are re-read from the back-ends on every paint, so the
 // panel always shows the live brightness and volume.
-#include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "panel/gdi_scope.h"
 #include "panel/item_looks.h"
-#include "panel/knob_position.h"
 #include "panel/layout.h"
 #include "panel/row_table.h"
 #include "panel/skin_catalogue.h"
@@ -38,40 +36,36 @@ void BlendImage(HDC panel, HDC scratch, SkinImage image, int x, int y, int width
 
 // One row of buttons, items first..last, through a scratch surface of the
 // row's button size.
-void BlendButtons(const CQuellpadDlg& dialog, HDC panel, HDC scratch, int first, int last, int width, int height) {
+void BlendButtons(const PanelState& state, HDC panel, HDC scratch, int first, int last, int width, int height) {
     DibSurface surface(scratch, width, height);
     for (int item = first; item <= last; ++item)
-        BlendImage(panel, scratch, skinCatalogue.ButtonImage(item, ItemImageState(dialog, item)), dialog.itemX[item],
-                   dialog.itemY[item], width, height);
+        BlendImage(panel, scratch, skinCatalogue.ButtonImage(item, ItemImageState(state, item)), state.itemX[item],
+                   state.itemY[item], width, height);
 }
 
-// The level is read only for a live knob; a read that gets none stores 0,
-// and a source that has gone leaves the knob disabled.
-void PlaceBrightnessKnob(CQuellpadDlg& dialog) {
-    ReadBrightnessInto(dialog);
-    dialog.itemX[BrightnessKnob] = BrightnessKnobX(dialog.itemEnabled[BrightnessKnob], dialog.brightnessLevel, knobWidth);
-    dialog.itemY[BrightnessKnob] = BrightnessKnobTop;
-}
-
-void PlaceVolumeKnob(CQuellpadDlg& dialog) {
-    if (dialog.itemEnabled[VolumeKnob]) dialog.volumeValue = dialog.volume.GetValue();
-    dialog.itemX[VolumeKnob] = VolumeKnobX(dialog.itemEnabled[VolumeKnob], dialog.volumeValue, dialog.volumeMin,
-                                           dialog.volumeMax, knobWidth);
-    dialog.itemY[VolumeKnob] = VolumeKnobTop;
+// The setting is read only for a live knob; a source that has gone leaves
+// the knob disabled.
+void PlaceKnob(PanelState& state, IRowHost& host, const RowDefinition& row) {
+    int knob = row.firstItem;  // a slider's one item is its knob
+    if (state.itemEnabled[knob]) row.slider->read(state, host);
+    state.itemX[knob] = row.slider->knobLeft(state, *row.groupWidth);
+    state.itemY[knob] = row.knobTop;
 }
 
 // Re-composes the background and one knob off-screen and copies only the
 // knob's slider strip to the window.
-void RedrawSliderStrip(const CQuellpadDlg& dialog, int knob, int top) {
-    WindowDc window(dialog.m_hWnd);
+void RedrawSliderStrip(HWND windowHandle, const PanelState& state, const RowDefinition& row) {
+    int knob = row.firstItem, width = *row.groupWidth, height = *row.groupHeight;
+    WindowDc window(windowHandle);
     MemoryDc panel(window);
     DibSurface panelSurface(panel, panelWidth, panelHeight);
     CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
     MemoryDc scratch(window);
-    DibSurface knobSurface(scratch, knobWidth, knobHeight);
-    BlendImage(panel, scratch, skinCatalogue.KnobImage(SliderRedrawState(dialog, knob)), dialog.itemX[knob], top,
-               knobWidth, knobHeight);
-    BitBlt(window, SliderTrackLeft, top, SliderTrackWidth, SliderStripHeight, panel, SliderTrackLeft, top, SRCCOPY);
+    DibSurface knobSurface(scratch, width, height);
+    BlendImage(panel, scratch, skinCatalogue.KnobImage(SliderRedrawState(state, knob)), state.itemX[knob], row.knobTop,
+               width, height);
+    BitBlt(window, SliderTrackLeft, row.knobTop, SliderTrackWidth, SliderStripHeight, panel, SliderTrackLeft,
+           row.knobTop, SRCCOPY);
 }
 
 }  // namespace
@@ -102,15 +96,17 @@ void CQuellpadDlg::OnPaint() {
     DibSurface panelSurface(panel, panelWidth, panelHeight);
     CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
     {
-        PlaceBrightnessKnob(*this);
         MemoryDc scratch(window);
         {
+            // The knobs share one size and one set of looks.
             DibSurface knobSurface(scratch, knobWidth, knobHeight);
-            BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, BrightnessKnob)),
-                       itemX[BrightnessKnob], BrightnessKnobTop, knobWidth, knobHeight);
-            PlaceVolumeKnob(*this);
-            BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, VolumeKnob)), itemX[VolumeKnob],
-                       VolumeKnobTop, knobWidth, knobHeight);
+            for (const RowDefinition& row : kRowTable) {
+                if (row.kind != RowKind::Slider || !RowShown(*this, row.row)) continue;
+                PlaceKnob(*this, *this, row);
+                int knob = row.firstItem;
+                BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, knob)), itemX[knob],
+                           row.knobTop, knobWidth, knobHeight);
+            }
         }
         // The button rows in item order, each through a scratch surface of
         // its own size; items a system does not use (the lower four power
@@ -126,21 +122,10 @@ void CQuellpadDlg::OnPaint() {
     NoteAccessibleChanges();
 }
 
-void CQuellpadDlg::RedrawBrightnessSlider() {
-    PlaceBrightnessKnob(*this);
-    RedrawSliderStrip(*this, BrightnessKnob, BrightnessKnobTop);
+void CQuellpadDlg::RedrawSlider(uint32_t row) {
+    const RowDefinition* definition = RowAt(row);
+    if (!definition || definition->kind != RowKind::Slider) return;
+    PlaceKnob(*this, *this, *definition);
+    RedrawSliderStrip(m_hWnd, *this, *definition);
     NoteAccessibleChanges();
-}
-
-void CQuellpadDlg::RedrawVolumeSlider() {
-    PlaceVolumeKnob(*this);
-    RedrawSliderStrip(*this, VolumeKnob, VolumeKnobTop);
-    NoteAccessibleChanges();
-}
-
-// The audio system reports a change on a thread of its own; the report is
-// posted here so that the strip is drawn on the UI thread.
-LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) {
-    RedrawVolumeSlider();
-    return 0;
 }

@@ -4,6 +4,7 @@
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
 #include "panel/layout.h"
+#include "panel/row_backends.h"
 #include "panel/skin_catalogue.h"
 
 namespace {
@@ -42,7 +43,7 @@ void ReadPowerChoice(PanelState& state) { ReadPowerMode(state); }
 
 }  // namespace
 
-const RowDefinition kRowTable[kRowCount] = {
+constexpr RowDefinition kRowTable[kRowCount] = {
     {
         RowBrightness, RowKind::Slider,
         /* items */ BrightnessKnob, 1, 1,
@@ -52,6 +53,7 @@ const RowDefinition kRowTable[kRowCount] = {
         /* places, knob top */ nullptr, nullptr, BrightnessKnobTop,
         /* gated, skips disabled, key reads choice */ true, false, false,
         /* read, step, apply */ nullptr, &StepBrightnessRow, nullptr,
+        /* slider */ &kBrightnessSlider,
     },
     {
         RowVolume, RowKind::Slider,
@@ -62,6 +64,7 @@ const RowDefinition kRowTable[kRowCount] = {
         /* places, knob top */ nullptr, nullptr, VolumeKnobTop,
         /* gated, skips disabled, key reads choice */ true, false, false,
         /* read, step, apply */ nullptr, &StepVolumeRow, nullptr,
+        /* slider */ &kVolumeSlider,
     },
     {
         // The engine's presets are all offered: no button is skipped.
@@ -73,6 +76,7 @@ const RowDefinition kRowTable[kRowCount] = {
         /* places, knob top */ kColorPlaces, kColorPlaces, 0,
         /* gated, skips disabled, key reads choice */ true, false, true,
         /* read, step, apply */ &ReadColorChoice, &StepButtonRow, &ApplyColorChoice,
+        /* slider */ nullptr,
     },
     {
         RowResolution, RowKind::Buttons,
@@ -83,6 +87,7 @@ const RowDefinition kRowTable[kRowCount] = {
         /* places, knob top */ kResolutionPlaces, kResolutionPlaces, 0,
         /* gated, skips disabled, key reads choice */ false, true, false,
         /* read, step, apply */ &ReadCurrentResolution, &StepButtonRow, &ApplyResolutionChoice,
+        /* slider */ nullptr,
     },
     {
         RowPowerMode, RowKind::Buttons,
@@ -93,24 +98,34 @@ const RowDefinition kRowTable[kRowCount] = {
         /* places, knob top */ kXpPowerPlaces, kVistaPowerPlaces, 0,
         /* gated, skips disabled, key reads choice */ false, true, false,
         /* read, step, apply */ &ReadPowerChoice, &StepButtonRow, &SendPowerMode,
+        /* slider */ nullptr,
     },
 };
 
-
 namespace {
+
+constexpr int SliderRowsOfTable() {
+    int count = 0;
+    for (const RowDefinition& row : kRowTable) count += row.kind == RowKind::Slider ? 1 : 0;
+    return count;
+}
+static_assert(SliderRowsOfTable() == kSliderRowCount, "kSliderRowCount counts the table's sliders");
 
 // Where each PanelRow stands in the table, and the row of each item, worked
 // out once from the table.
 struct RowIndex {
     int tablePosition[kRowCount];
     int rowOfItem[kItemCount];
+    int sliderPosition[kSliderRowCount];
     RowIndex() {
         for (int& position : tablePosition) position = -1;
         for (int& row : rowOfItem) row = -1;
+        int sliders = 0;
         for (int position = 0; position < kRowCount; ++position) {
             const RowDefinition& row = kRowTable[position];
             tablePosition[row.row] = position;
             for (int k = 0; k < row.itemCount; ++k) rowOfItem[row.firstItem + k] = row.row;
+            if (row.kind == RowKind::Slider) sliderPosition[sliders++] = position;
         }
     }
 };
@@ -135,6 +150,13 @@ int RowOfItem(int item) {
 
 int UsedItemCount(const RowDefinition& row, int vistaMode) { return vistaMode ? row.vistaItemCount : row.itemCount; }
 
+bool IsKnob(int item) {
+    const RowDefinition* row = RowAt(static_cast<uint32_t>(RowOfItem(item)));
+    return row && row->kind == RowKind::Slider;
+}
+
+const RowDefinition& SliderRow(int ordinal) { return kRowTable[Index().sliderPosition[ordinal]]; }
+
 bool RowShown(const PanelState& state, uint32_t row) {
     const RowDefinition* definition = RowAt(row);
     if (!definition) return true;
@@ -147,6 +169,11 @@ void SetRowItemsEnabled(PanelState& state, PanelRow row, int32_t enabled) {
     const RowDefinition* definition = RowAt(row);
     if (!definition) return;
     for (int k = 0; k < definition->itemCount; ++k) state.itemEnabled[definition->firstItem + k] = enabled;
+}
+
+void SetRowAvailable(PanelState& state, PanelRow row, int32_t available) {
+    SetRowItemsEnabled(state, row, available);
+    state.rowAvailable[row] = available;
 }
 
 uint32_t ChoiceOfItem(const RowDefinition& row, int item) {

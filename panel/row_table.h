@@ -7,13 +7,53 @@
 #include <cstdint>
 
 #include "panel/panel_state.h"
+#include "platform/win32.h"
 
-class CQuellpadDlg;
+class VolumeControl;
+struct RowDefinition;
 
 enum class RowKind {
     Slider,   // one knob; changes reach the back-end at once
     Buttons,  // one button per choice; a choice is applied on release or by the deferred commit
 };
+
+// What a row's operations reach beyond the record: the audio back-end the
+// panel holds, and what a step asks of the panel (a repaint, the keyboard's
+// candidate). The panel implements it.
+class IRowHost {
+public:
+    virtual VolumeControl& Volume() = 0;
+    // The whole client area invalidated without erasing.
+    virtual void RequestFullRepaint() = 0;
+    // The candidate a key in a button row moves on from, and the candidate
+    // proposed (input/deferred_commit.cpp).
+    virtual UINT BeginCandidate(UINT current) = 0;
+    virtual void ProposeChoice(UINT candidate, UINT itemOffset, UINT current) = 0;
+
+protected:
+    ~IRowHost() = default;
+};
+
+// What a slider row adds: its knob placed along the track from the setting,
+// and the setting read from and written to its back-end.
+struct SliderDefinition {
+    // Reads the back-end's value into `setting`; called for a live knob only.
+    // A source that has gone takes the row with it (unavailable, its knob
+    // disabled).
+    void (*read)(PanelState& state, IRowHost& host);
+    // Hands `setting` to the back-end (the knob was dragged).
+    void (*write)(const PanelState& state, IRowHost& host);
+    // The knob's left edge for `setting`, or the middle of the track when the
+    // knob is disabled.
+    int32_t (*knobLeft)(const PanelState& state, int knobWidth);
+    // The setting a knob dragged to `left` stands for.
+    uint32_t (*settingAtLeft)(const PanelState& state, int32_t left, int knobWidth);
+    // What a press on the live knob does first; null for nothing.
+    void (*press)(IRowHost& host);
+};
+
+// The slider rows of the table (two zones of the track each).
+constexpr int kSliderRowCount = 2;
 
 // The left and top edge of an item, client pixels.
 struct ItemPlace {
@@ -67,13 +107,15 @@ struct RowDefinition {
     bool keyReadsChoice;
 
     // Reads the row's current choice from its back-end into `setting`; null
-    // for the sliders, which painting reads every time.
+    // for the sliders, which painting reads every time (slider->read).
     void (*readChoice)(PanelState& state);
     // One step of the row, as Left (direction -1) or Right (+1) gives it.
-    void (*step)(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
+    void (*step)(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
     // Hands `setting` to the back-end; null for the sliders, whose steps and
     // drags write the back-end themselves.
     void (*apply)(PanelState& state);
+    // The knob's operations; null for a button row.
+    const SliderDefinition* slider;
 };
 
 // The rows in item order: the order in which they are painted and hit-tested.
@@ -83,6 +125,10 @@ extern const RowDefinition kRowTable[kRowCount];
 const RowDefinition* RowAt(uint32_t row);
 // The row an item belongs to, or -1.
 int RowOfItem(int item);
+// The item is a slider's knob.
+bool IsKnob(int item);
+// The slider rows in table order, 0 .. kSliderRowCount - 1.
+const RowDefinition& SliderRow(int ordinal);
 
 // The items the row uses on this system.
 int UsedItemCount(const RowDefinition& row, int vistaMode);
@@ -92,6 +138,8 @@ bool RowShown(const PanelState& state, uint32_t row);
 bool RowItemsEnabled(const PanelState& state, const RowDefinition& row);
 // Enables or disables every item of the row.
 void SetRowItemsEnabled(PanelState& state, PanelRow row, int32_t enabled);
+// The row's back-end is there (rowAvailable), and so its items are enabled.
+void SetRowAvailable(PanelState& state, PanelRow row, int32_t available);
 
 // The choice a button stands for, or 0 when the item is not one of the row's.
 uint32_t ChoiceOfItem(const RowDefinition& row, int item);
@@ -99,7 +147,11 @@ uint32_t ChoiceOfItem(const RowDefinition& row, int item);
 int ItemOfChoice(const RowDefinition& row, uint32_t choice);
 int ItemOffset(const RowDefinition& row);
 
+// One step of a row, as Left (direction -1) or Right (+1) steps it: nothing
+// for a row that is not drawn, nor for a gated row whose items are disabled
+// (input/keyboard.cpp).
+void StepRow(PanelState& state, IRowHost& host, uint32_t row, int direction);
 // How each kind of row takes a step (input/keyboard.cpp).
-void StepBrightnessRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
-void StepVolumeRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
-void StepButtonRow(CQuellpadDlg& dialog, const RowDefinition& row, int direction);
+void StepBrightnessRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
+void StepVolumeRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
+void StepButtonRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);

@@ -3,10 +3,11 @@
 #pragma once
 #include "backends/volume_control.h"
 #include "panel/panel_state.h"
+#include "panel/row_table.h"
 #include "platform/framework/framework.h"
 #include "shell/panel_messages.h"  // the private messages the panel answers
 
-class CQuellpadDlg : public CDialog, public PanelState {
+class CQuellpadDlg : public CDialog, public PanelState, public IRowHost {
 public:
     explicit CQuellpadDlg(CWnd* parent);
     ~CQuellpadDlg() override;
@@ -16,6 +17,7 @@ public:
     BOOL OnInitDialog() override;
 
     VolumeControl volume;
+    VolumeControl& Volume() override { return volume; }
 
     // Window lifetime
     HICON OnQueryDragIcon();
@@ -54,12 +56,15 @@ public:
     // Painting
     void OnPaint();
     LRESULT OnEraseBkgnd(WPARAM dc, LPARAM);
+    // The knob of a slider row placed from its back-end, and only its strip
+    // drawn; nothing for a row that is no slider.
+    void RedrawSlider(uint32_t row);
     void RedrawBrightnessSlider();
     void RedrawVolumeSlider();
     static void OnVolumeChanged(UINT32 value, UINT32 data);
     LRESULT OnVolumeChangedOnUiThread(WPARAM wParam, LPARAM lParam);
     // The whole client area invalidated without erasing.
-    void RequestFullRepaint();
+    void RequestFullRepaint() override;
 
     // Pointer
     void OnLButtonDown(UINT flags, POINT point);
@@ -75,8 +80,8 @@ public:
     // candidate. The deferred commit applies the candidate of the focused
     // row, so a button row is stepped once it has the focus.
     void StepRow(uint32_t row, int direction);
-    UINT BeginCandidate(UINT current);
-    void ProposeChoice(UINT candidate, UINT itemOffset, UINT current);
+    UINT BeginCandidate(UINT current) override;
+    void ProposeChoice(UINT candidate, UINT itemOffset, UINT current) override;
     void CommitPendingChoice();
     void ApplyHighlightedChoice();
     void OnCommitTimer();

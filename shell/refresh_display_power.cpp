@@ -2,6 +2,7 @@
 #include "backends/color_engine_link.h"
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
+#include "panel/row_backends.h"
 #include "shell/quellpad_dlg.h"
 
 // Before the first focus row is chosen: the resolution and power rows, the

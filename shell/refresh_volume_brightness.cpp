@@ -1,24 +1,33 @@
-// The start-up probes of the two slider rows, and their teardown. Whether
-// they are available is decided here once for the whole run; only the
-// brightness through Windows can still give up later (see ReadBrightnessInto).
+// The start-up probes of the two slider rows, their redraws when the
+// outside changed them, and their teardown. Whether they are available is
+// decided here once for the whole run; only the brightness through Windows
+// can still give up later (see kBrightnessSlider's read).
 #include "backends/brightness.h"
+#include "panel/row_backends.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 
 void CQuellpadDlg::ProbeVolumeAtStartup() {
     int32_t available = volume.IsAvailable() ? 1 : 0;
-    SetRowItemsEnabled(*this, RowVolume, available);
-    rowAvailable[RowVolume] = available;
+    SetRowAvailable(*this, RowVolume, available);
     if (!available) return;
     volume.SetChangeCallback(&CQuellpadDlg::OnVolumeChanged, 0);
     volumeMin = volume.GetMin();
     volumeMax = volume.GetMax();
 }
 
-void CQuellpadDlg::ProbeBrightnessAtStartup() {
-    int32_t opened = OpenBrightness() ? 1 : 0;
-    SetRowItemsEnabled(*this, RowBrightness, opened);
-    rowAvailable[RowBrightness] = opened;
+void CQuellpadDlg::ProbeBrightnessAtStartup() { ProbeBrightness(*this); }
+
+// The hot-key service set the brightness.
+void CQuellpadDlg::RedrawBrightnessSlider() { RedrawSlider(RowBrightness); }
+
+void CQuellpadDlg::RedrawVolumeSlider() { RedrawSlider(RowVolume); }
+
+// The audio system reports a change on a thread of its own; the report is
+// posted here so that the strip is drawn on the UI thread.
+LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) {
+    RedrawVolumeSlider();
+    return 0;
 }
 
 void CQuellpadDlg::CloseBrightnessDevice() { CloseBrightness(); }

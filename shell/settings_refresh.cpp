@@ -4,6 +4,7 @@
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
 #include "input/navigation.h"
+#include "panel/row_backends.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -24,10 +25,9 @@ void CQuellpadDlg::StartupRefresh() {
 // have changed while the panel was hidden. Brightness and volume
 // availability were decided at start-up.
 void CQuellpadDlg::ShowTimeRefresh() {
-    int present = ColorEngineRunning() ? 1 : 0;
-    SetRowItemsEnabled(*this, RowColorMode, present);
-    if (!present && focusRow == RowColorMode) focusRow = RowBrightness;
-    rowAvailable[RowColorMode] = present;
+    ProbeColorEngine(*this);
+    // The focus leaves a colour row that has gone for the top row.
+    if (!rowAvailable[RowColorMode] && focusRow == RowColorMode) focusRow = kRowTable[0].row;
     ReadColorMode(*this);
     ProbeDisplayService(*this);
     ProbePowerModes(*this);

@@ -1,7 +1,7 @@
 // Showing and hiding the panel: the rule that keeps it hidden until the
 // first toggle, its place wholly on a screen, and the mouse hook that sees
 // the end of a caption drag.
-#include "backends/color_engine_link.h"
+#include "panel/row_backends.h"
 #include "shell/panel_messages.h"
 #include "shell/placement.h"
 #include "shell/quellpad_app.h"

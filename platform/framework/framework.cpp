@@ -147,9 +147,7 @@ void CDialog::EndDialog(int result) {
     m_continueModal = false;
 }
 
-BOOL CDialog::PreTranslateMessage(MSG* msg) {
-    return m_useDialogKeys && m_hWnd ? IsDialogMessageA(m_hWnd, msg) : FALSE;
-}
+BOOL CDialog::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // OK and Cancel commands end the dialog unless the map handles them.

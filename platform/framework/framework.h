@@ -131,14 +131,13 @@ public:
     virtual void OnCancel();
     void EndDialog(int result);
     void OnClose() override;
-    // The standard dialog keyboard processing, applied only when the dialog
-    // asks for it.
+    // No standard dialog keyboard processing: a dialog of this framework has
+    // no controls to move between.
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     virtual void DoDataExchange() {}
-    BOOL m_useDialogKeys = FALSE;
     UINT m_templateId;
     CWnd* m_parent;
 

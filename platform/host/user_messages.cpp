@@ -325,8 +325,6 @@ LRESULT DefDlgProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-BOOL IsDialogMessageA(HWND, LPMSG) { return FALSE; }
-
 namespace {
 template <typename T>
 T Read(const uint8_t*& p) {

@@ -13,6 +13,7 @@
 #include "backends/power_manager_link.h"
 #include "backends/registry_value.h"
 #include "backends/resolution.h"
+#include "panel/row_backends.h"
 #include "shell/shell_globals.h"
 #include "sim/registry_store.h"
 #include "sim/siblings.h"

@@ -11,6 +11,7 @@
 #include "backends/color_engine_link.h"
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
+#include "panel/row_backends.h"
 #include "platform/host/kernel_state.h"
 #include "shell/shell_globals.h"
 #include "sim/display.h"

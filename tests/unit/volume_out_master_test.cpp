@@ -47,7 +47,6 @@ TEST_F(Mixer, FindsTheSpeakersVolumeAndItsRange) {
     EXPECT_EQ(activeMixer, &mixer);
     EXPECT_EQ(mixer.GetMin(), 10u);
     EXPECT_EQ(mixer.GetMax(), 200u);
-    EXPECT_EQ(mixer.GetStepCount(), 190u);
     EXPECT_EQ(mixer.GetValue(), 50u);
     EXPECT_NE(FindWindowA("Master Output Volume Msg Wnd Class", "Master Output Volume Msg Wnd"), nullptr);
 }
@@ -111,10 +110,6 @@ TEST_F(Mixer, LineSwitchesReachEveryItemOfEveryChannel) {
     EXPECT_EQ(SetOf(line.controls[1].id), "control=2 channels=1 items=0 values=0 result=0");
     EXPECT_EQ(SetOf(line.controls[2].id), "control=3 channels=2 items=3 values=1,1,1,1,1,1 result=0");
     EXPECT_EQ(SetOf(line.controls[3].id), "control=4 channels=1 items=3 values=1,1,1 result=0");
-    sim::ClearTrace();
-    mixer.DisableLine();
-    EXPECT_EQ(SetOf(line.controls[1].id), "control=2 channels=1 items=0 values=1 result=0");
-    EXPECT_EQ(SetOf(line.controls[2].id), "control=3 channels=2 items=3 values=0,0,0,0,0,0 result=0");
 }
 
 TEST_F(Mixer, DisabledVolumeControlLeavesTheLineReadyButUnavailable) {
@@ -124,7 +119,7 @@ TEST_F(Mixer, DisabledVolumeControlLeavesTheLineReadyButUnavailable) {
     EXPECT_EQ(mixer.controlAvailable, 0);
     EXPECT_EQ(mixer.lineReady, 1);
     EXPECT_FALSE(mixer.HasVolumeControl());
-    for (uint32_t answer : {mixer.GetMin(), mixer.GetMax(), mixer.GetStepCount(), mixer.GetValue()})
+    for (uint32_t answer : {mixer.GetMin(), mixer.GetMax(), mixer.GetValue()})
         EXPECT_EQ(answer, 0xFFFFFFFFu);
     mixer.SetValue(5);
     EXPECT_EQ(sim::TraceCount("mixer.set"), 0);

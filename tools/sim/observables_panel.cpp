@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "panel/layout.h"
+#include "panel/row_table.h"
 #include "panel/skin_catalogue.h"
 #include "platform/host/clock.h"
 #include "platform/host/screen.h"
@@ -103,7 +104,7 @@ bool DrawnLook(int index, int64_t* value) {
     *value = -1;
     double best = kMatch + 1e-9;
     for (int look = Normal; look <= Disabled; ++look) {
-        SkinImage image = index < 2 ? skinCatalogue.KnobImage(look) : skinCatalogue.ButtonImage(index, look);
+        SkinImage image = IsKnob(index) ? skinCatalogue.KnobImage(look) : skinCatalogue.ButtonImage(index, look);
         double distance = Distance(drawn, skinCatalogue.Background(), image, dialog->itemX[index], dialog->itemY[index]);
         if (distance >= 0 && distance < best) {
             best = distance;

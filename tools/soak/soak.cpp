@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "panel/layout.h"
+#include "panel/row_table.h"
 #include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
@@ -484,13 +485,15 @@ void CheckAfterEvent(const std::string& line, Seen& seen) {
     // The knobs are placed when the panel is painted: look while it shows.
     if (knobWidth > 0 && panel.m_hWnd && IsWindowVisible(panel.m_hWnd)) {
         int32_t lowest = SliderTrackLeft, highest = SliderTrackLeft + SliderTrackWidth - knobWidth;
-        for (int knob : {BrightnessKnob, VolumeKnob})
+        for (int slider = 0; slider < kSliderRowCount; ++slider) {
+            int knob = SliderRow(slider).firstItem;
             if (panel.itemX[knob] < lowest || panel.itemX[knob] > highest)
-                Fail("knob", std::string(knob ? "volume" : "brightness") + " knob at x " + N(panel.itemX[knob]) +
-                                 " after '" + line + "'");
+                Fail("knob", "row " + N(SliderRow(slider).row) + " knob at x " + N(panel.itemX[knob]) + " after '" +
+                                 line + "'");
+        }
     }
     if (panel.brightnessLevel > 15) Fail("brightness", "brightnessLevel " + N(panel.brightnessLevel) + " after '" + line + "'");
-    if (panel.focusRow > 4) Fail("state", "focusRow " + N(panel.focusRow) + " after '" + line + "'");
+    if (panel.focusRow >= static_cast<uint32_t>(kRowCount)) Fail("state", "focusRow " + N(panel.focusRow) + " after '" + line + "'");
     if (panel.activeItem < -1 || panel.activeItem >= kItemCount)
         Fail("state", "activeItem " + N(panel.activeItem) + " after '" + line + "'");
 }
