@@ -97,7 +97,7 @@ bench-wine: win-x86_64
 # paints now. Look at every image it changes before committing it.
 golden: build
 	rm -rf $(BUILD)/golden
-	cd $(BUILD) && QUELLPAD_REGENERATE_GOLDEN=1 ctest --output-on-failure -R '^Golden\.'
+	cd $(BUILD) && QUELLPAD_REGENERATE_GOLDEN=1 ctest --output-on-failure -R '^Golden'
 	cp $(BUILD)/golden/*.png tests/golden/
 	git status --short tests/golden
 
