@@ -1,11 +1,12 @@
 # A thin front to CMake. `make run` shows the program at work in the
 # simulated notebook; `make test` installs what is missing, builds and runs
-# every test, then again under the address and undefined-behaviour sanitizers.
+# every test, then again under the address and undefined-behaviour sanitizers,
+# and each fuzz target for a few seconds.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build build-sim run test test-host test-sanitize test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak
+.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak
 
 all: build
 
@@ -29,7 +30,7 @@ build-sim: $(BUILD)/build.ninja
 run: bootstrap-host build-sim
 	$(BUILD)/quellpad-sim --out out scenarios/demo.qps
 
-test: bootstrap test-host test-wine test-wine-i686 test-sanitize
+test: bootstrap test-host test-wine test-wine-i686 test-sanitize test-fuzz
 
 # Configured again so that tools installed since `make run` (windres) are found.
 test-host:
@@ -44,6 +45,25 @@ test-sanitize: build-sanitize
 build-sanitize:
 	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DQUELLPAD_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
+
+# The fuzz targets (tests/fuzz, docs/fuzzing.md) built as the README says,
+# each then run for FUZZ_SECONDS from an empty corpus.
+FUZZ_SECONDS ?= 5
+FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
+test-fuzz: build-fuzz
+	@for target in $(FUZZ_TARGETS); do \
+	  log=$(BUILD)-fuzz/$$target.log; \
+	  if timeout $$(($(FUZZ_SECONDS) + 60)) $(BUILD)-fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) \
+	       -print_final_stats=1 -artifact_prefix=$(BUILD)-fuzz/$$target- >$$log 2>&1; then \
+	    echo "$$target: $$(sed -n 's/^stat::number_of_executed_units: *//p' $$log) inputs in $(FUZZ_SECONDS) s, no finding"; \
+	  else \
+	    echo "$$target failed; the end of $$log:"; tail -n 40 $$log; exit 1; \
+	  fi; \
+	done
+
+build-fuzz:
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DQUELLPAD_FUZZ=ON -DQUELLPAD_TESTS=OFF
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
 
 # Random scenarios under the sanitizers (tools/soak): `make soak SEED=7
 # EVENTS=1000000`. A failing run is printed shrunk to a minimal scenario.
@@ -97,7 +117,7 @@ bench-wine: win-x86_64
 # paints now. Look at every image it changes before committing it.
 golden: build
 	rm -rf $(BUILD)/golden
-	cd $(BUILD) && QUELLPAD_REGENERATE_GOLDEN=1 ctest --output-on-failure -R '^Golden\.'
+	cd $(BUILD) && QUELLPAD_REGENERATE_GOLDEN=1 ctest --output-on-failure -R '^Golden'
 	cp $(BUILD)/golden/*.png tests/golden/
 	git status --short tests/golden
 
@@ -122,4 +142,4 @@ win-i686 win-x86_64: win-%: freeimage-win
 # Keeps build-win/freeimage: remaking it takes minutes and it changes only
 # with its script.
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench out build-win-i686 build-win-x86_64
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(BUILD)-fuzz out build-win-i686 build-win-x86_64

@@ -1,5 +1,7 @@
 #include "backends/power_manager_link.h"
 
+#include <cstring>
+
 #include "backends/registry_value.h"
 #include "backends/system_version.h"
 
@@ -26,6 +28,18 @@ const GUID kSchemes[kVistaPowerModeCount] = {
 // modes: High, Game, Quiet Office, Battery Saving.
 const uint32_t kOsdCodes[kVistaPowerModeCount] = {2, 3, 5, 8};
 
+// From the system folder only: by its bare name a library planted in the
+// program's folder would load first.
+HMODULE LoadSystemLibrary(const char* name) {
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    size_t nameLength = std::strlen(name);
+    if (length == 0 || length + 1 + nameLength >= sizeof path) return nullptr;
+    path[length] = '\\';
+    std::memcpy(path + length + 1, name, nameLength + 1);
+    return LoadLibraryA(path);
+}
+
 HWND FindPowerManager() { return FindWindowA("OHMBERRY", "OhmBerry"); }
 
 HWND FindOsd() {
@@ -51,7 +65,7 @@ int ReadStoredStep(uint32_t* powerMode) {
 }
 
 uint32_t ReadActiveScheme() {
-    HMODULE library = LoadLibraryA("PowrProf.dll");
+    HMODULE library = LoadSystemLibrary("PowrProf.dll");
     if (!library) return 1;
     uint32_t powerMode = 1;
     ActiveSchemeFunction getActiveScheme =

@@ -7,7 +7,9 @@
 #   scripts/bootstrap.sh all    what `make test` needs besides: the Windows cross
 #                               compilers, 64-bit Wine and the tools that drive it
 #                               on a virtual X display, 32-bit Wine under qemu, the
-#                               skin generator's cairo and Google Benchmark (default)
+#                               skin generator's cairo, Google Benchmark, and clang
+#                               with its sanitizer and libFuzzer run times for the
+#                               fuzz targets (default)
 #
 # apt's own output goes to a log file, shown only when apt fails.
 set -euo pipefail
@@ -25,6 +27,7 @@ test_packages=(
   libz-mingw-w64-dev dpkg-dev
   wine64 xvfb xdotool x11-xserver-utils x11-utils imagemagick nsis
   xserver-xorg-core xserver-xorg-video-dummy libxxf86vm1 libx11-6
+  clang libclang-rt-14-dev
 )
 
 # The shipped 32-bit program runs here only under 32-bit Wine, itself run by
@@ -41,7 +44,7 @@ case "$set_name" in
     ;;
   all)
     packages=("${host_packages[@]}" "${test_packages[@]}" "${i386_packages[@]}")
-    why="for make test: the Windows cross build, Wine (64- and 32-bit) and a virtual X display"
+    why="for make test: the Windows cross build, Wine (64- and 32-bit), a virtual X display and the fuzz build"
     ;;
   *)
     echo "usage: $0 [host|all]" >&2

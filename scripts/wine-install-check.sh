@@ -7,8 +7,9 @@
 # SETUP defaults to build-win-x86_64/quellpad-setup.exe, whose folder also
 # holds the programs and the test-only wine-test/powrprof.dll; on failure the
 # logs and the differences go to OUT_DIR (default: SETUP's folder/wine-install).
-# Exits 0 when every check passed, 1 when one failed and 77 when this machine
-# cannot run it (no wine64, Xvfb or xdotool, or no setup).
+# Exits 0 when every check passed, 1 when one failed or a build output is
+# missing, and 77 when this machine cannot run it (no wine64, Xvfb or xdotool,
+# or no makensis, without which the build makes no setup).
 #
 # Wine's PowrProf cannot make power schemes, so the prefix gets the test-only
 # powrprof.dll, which keeps them in the registry, with the system's schemes
@@ -39,7 +40,7 @@ log_as wine-install
 
 need_wine
 need_tools Xvfb xdotool xwininfo
-[ -f "$setup" ] || missing+=("$setup (make win-x86_64 with nsis installed)")
+need_setup "$setup"
 need_files "$(dirname "$setup")" wine-test/powrprof.dll quellpad-color.exe quellpad-power.exe
 stop_if_missing
 setup="$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")"

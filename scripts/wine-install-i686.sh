@@ -9,8 +9,8 @@
 # build-win-x86_64) the 64-bit quellpad.exe and quellpadctl.exe, the panel
 # that runs when the uninstaller comes. On failure the logs and the
 # differences go to OUT_DIR (default: SETUP's folder/wine-install). Exits 0
-# when every check passed, 1 when one failed and 77 when this machine cannot
-# run it.
+# when every check passed, 1 when one failed or a build output is missing,
+# and 77 when this machine cannot run it.
 #
 # The prefix is made as scripts/wine-run-i686.sh makes it (64-bit, Wine's
 # 32-bit DLLs in syswow64, the 32-bit loader under qemu), with what the 32-bit
@@ -50,9 +50,9 @@ log_as wine-install-i686
 
 need_wine32
 need_tools Xvfb xdotool iconv
-for file in "$setup" "$(dirname "$setup")/wine-test/powrprof.dll" "$x64_dir/quellpad.exe" "$x64_dir/quellpadctl.exe"; do
-    [ -f "$file" ] || missing+=("$file")
-done
+need_setup "$setup"
+need_files "$(dirname "$setup")" wine-test/powrprof.dll
+need_files "$x64_dir" quellpad.exe quellpadctl.exe
 stop_if_missing "the 32-bit setup here" "(make bootstrap, make win)"
 setup="$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")"
 

@@ -3,7 +3,7 @@
 #   source "$(dirname "${BASH_SOURCE[0]}")/wine-lib.sh"
 #   log_as wine-run                    # note/pass/fail print "wine-run [  t s] ..."
 #   need_wine; need_tools Xvfb xdotool; need_files "$exe_dir" quellpad.exe
-#   stop_if_missing                    # exit 77 when anything above is missing
+#   stop_if_missing                    # exit 1 without a build output, 77 without a tool
 #   make_tmp quellpad-wine             # $tmp, removed with everything started
 #   keep_logs_in "$out"                # on failure (else: show_logs_on_failure=1)
 #   start_xvfb -noreset                # exports DISPLAY
@@ -59,7 +59,10 @@ finish() {
 
 # ---- can this machine run it? ------------------------------------------------
 
+# What this machine lacks (the run is skipped: status 77), and what the build
+# should have made but did not (the run fails: a skip there would hide it).
 missing=()
+missing_outputs=()
 need_wine() {
     [ -x "$wine" ] || missing+=("$wine (Debian package wine64)")
     [ -x "$wineserver" ] || missing+=("$wineserver (wine64)")
@@ -76,14 +79,28 @@ need_tools() {  # COMMAND...
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
 }
-need_files() {  # DIR FILE...: built by make win-x86_64
+need_files() {  # DIR FILE...: build outputs; one missing fails the run
     local dir=$1 file
     shift
     for file in "$@"; do
-        [ -f "$dir/$file" ] || missing+=("$dir/$file (make win-x86_64)")
+        [ -f "$dir/$file" ] || missing_outputs+=("$dir/$file")
     done
 }
-stop_if_missing() {  # [WHAT [HINT]]: exit 77 when anything is missing
+# SETUP: a build output where makensis is; without it the build makes none
+# (cmake/Installer.cmake), and the run is skipped.
+need_setup() {
+    if [ -f "$1" ] || command -v makensis >/dev/null 2>&1; then
+        need_files "$(dirname "$1")" "$(basename "$1")"
+    else
+        missing+=("makensis (Debian package nsis), without which the build makes no $1")
+    fi
+}
+# [WHAT [HINT]]: exit 1 when a build output is missing, else 77 when a tool is.
+stop_if_missing() {
+    if [ ${#missing_outputs[@]} -gt 0 ]; then
+        fail "missing build outputs: ${missing_outputs[*]} ${2:-(make win-x86_64)}"
+        exit 1
+    fi
     [ ${#missing[@]} -eq 0 ] && return
     note "cannot run ${1:-here}, missing: ${missing[*]}${2:+ $2}"
     exit 77

@@ -11,7 +11,8 @@
 # EXE_DIR holds quellpad.exe, quellpadctl.exe and post-message.exe (default
 # build-win-x86_64). The set-up is that of scripts/wine-run.sh: a virtual X
 # display, a fresh prefix with unmanaged windows. Exits 0 when every check
-# passed, 1 when one failed, 77 when this machine cannot run it.
+# passed, 1 when one failed or an executable is missing, 77 when this machine
+# cannot run it.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -8,7 +8,8 @@
 # build-win-i686); X64_DIR the 64-bit quellpadctl.exe and quellpad-power.exe
 # (default build-win-x86_64); screenshots and, on failure, the logs go to
 # OUT_DIR (default I686_DIR/wine-run). Exits 0 when every check passed, 1 when
-# one failed and 77 when this machine cannot run it.
+# one failed or an executable is missing, and 77 when this machine cannot run
+# it.
 #
 # This kernel does not run 32-bit code, so the 32-bit Wine loader runs under
 # qemu's user-mode emulation, in a 64-bit prefix whose syswow64 holds Wine's

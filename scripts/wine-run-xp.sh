@@ -10,9 +10,9 @@
 # the test-only post-message.exe and wine-test/powrprof.dll (default
 # build-win-x86_64). Screenshots and, on failure, the
 # logs go to OUT_DIR (default EXE_DIR/wine-run-xp). Exits 0 when every check
-# passed, 1 when one failed and 77 when this machine cannot run it (not
-# root, no wine64, Xorg with the dummy driver, xdotool, the X utilities,
-# ImageMagick or a C compiler, or no executables).
+# passed, 1 when one failed or an executable is missing, and 77 when this
+# machine cannot run it (not root, no wine64, Xorg with the dummy driver,
+# xdotool, the X utilities, ImageMagick or a C compiler).
 #
 # Wine reports 5.2 to a 64-bit program when the prefix's Windows version is
 # "winxp64", so the panel runs as on XP: the colour row is shown and the

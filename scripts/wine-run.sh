@@ -9,8 +9,8 @@
 # the test-only wine-test/powrprof.dll, wine-test/companion-probe.exe and
 # post-message.exe (default build-win-x86_64); screenshots and, on failure, the logs go to
 # OUT_DIR (default EXE_DIR/wine-run). Exits 0 when every check passed, 1 when
-# one failed and 77 when this machine cannot run it (no wine64, Xvfb, xdotool,
-# xrandr, xprop or ImageMagick, or no executables).
+# one failed or an executable is missing, and 77 when this machine cannot run
+# it (no wine64, Xvfb, xdotool, xrandr, xprop or ImageMagick).
 #
 # The notebook Wine offers: Windows of the 6.x line (the program runs in Vista
 # mode), no hot-key ACPI device, our power manager with its on-screen display,

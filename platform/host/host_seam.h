@@ -175,7 +175,7 @@ struct WmiSystem {
     std::vector<uint8_t> levels;      // WmiMonitorBrightness.Level, as reported
     WmiTrouble trouble[static_cast<int>(WmiCall::Count)] = {};
 
-    uint32_t setCalls = 0;  // WmiSetBrightness calls that changed the display
+    uint32_t setCalls = 0;  // WmiSetBrightness calls that succeeded, the level kept or not
 };
 
 WmiSystem& Wmi();

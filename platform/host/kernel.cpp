@@ -18,6 +18,7 @@ namespace {
 thread_local DWORD lastError = 0;
 std::set<std::string> heldMutexes;
 std::vector<HWND> sessionWindows;
+const char kSystemFolder[] = "C:\\WINDOWS\\system32";
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -172,8 +173,19 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
     return nullptr;
 }
 
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) {
+    UINT length = sizeof kSystemFolder - 1;
+    if (!buffer || size <= length) return length + 1;  // the size it needs
+    std::memcpy(buffer, kSystemFolder, length + 1);
+    return length;
+}
+
 HMODULE LoadLibraryA(LPCSTR fileName) {
-    std::string key = ModuleKey(fileName);
+    std::string name = fileName ? fileName : "";
+    size_t slash = name.find_last_of("\\/");
+    std::string folder = slash == std::string::npos ? "" : name.substr(0, slash);
+    bool searchable = folder.empty() || Lower(folder) == Lower(kSystemFolder);
+    std::string key = searchable ? ModuleKey(name.c_str() + (slash == std::string::npos ? 0 : slash + 1)) : "";
     auto it = LoadableModules().find(key);
     bool present = key == "user32" || key == "kernel32" || (it != LoadableModules().end() && (!it->second || it->second()));
     sim::Trace("module.load", "name=" + sim::Quote(fileName ? fileName : "") + " found=" + std::to_string(present ? 1 : 0));

@@ -435,6 +435,8 @@ TEST_F(Links, VistaReadsTheActiveScheme) {
         EXPECT_EQ(state.powerMode, c.powerMode) << c.what;
         EXPECT_EQ(host::LiveLocalAllocations(), blocksBefore) << c.what << ": the scheme's buffer was kept";
         EXPECT_EQ(sim::TraceCount("module.load", "found=1"), c.loaded) << c.what;
+        // From the system folder, never by a bare name the program's folder could answer.
+        EXPECT_EQ(sim::TraceCount("module.load", "name=\"C:\\WINDOWS\\system32\\PowrProf.dll\""), 1) << c.what;
         EXPECT_EQ(sim::TraceCount("module.free"), c.loaded) << c.what;
     }
 }

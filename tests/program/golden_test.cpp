@@ -1,8 +1,9 @@
 // The panel as it paints in telling states, compared pixel for pixel with
 // the reference images under tests/golden. A mismatch writes what was
 // painted as NAME_err.png to the build's golden folder. With
-// QUELLPAD_REGENERATE_GOLDEN=1 each case writes NAME.png there instead, for
-// `make golden` to copy back after the images have been looked at.
+// QUELLPAD_REGENERATE_GOLDEN=1 each case writes NAME.png there instead and
+// is reported skipped (nothing was compared), for `make golden` to copy back
+// after the images have been looked at.
 //
 // Each case sets the state record while the program waits, then has the
 // window painted: the captured surface is the panel whether or not it is
@@ -10,9 +11,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "panel/layout.h"
+#include "platform/host/input.h"
 #include "platform/host/screen.h"
 #include "sim/acpi_device.h"
 #include "sim/audio_endpoints.h"
@@ -54,6 +57,16 @@ protected:
         sim::TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", "6");
         StartOn(false, true);
     }
+    // The left button pressed and released at a client point of the panel.
+    void Click(int x, int y) {
+        RECT rect;
+        GetWindowRect(process.Panel(), &rect);
+        POINT point{rect.left + x, rect.top + y};
+        host::QueueMouseMove(point);
+        host::QueueMouseButton(true, point);
+        host::QueueMouseButton(false, point);
+        process.RunUntilIdle();
+    }
     static void SetRow(CQuellpadDlg& panel, int row, int first, int last, int live) {
         panel.rowAvailable[row] = live;
         for (int item = first; item <= last; ++item) panel.itemEnabled[item] = live;
@@ -70,7 +83,7 @@ protected:
         const char* regenerate = std::getenv("QUELLPAD_REGENERATE_GOLDEN");
         if (regenerate && std::string(regenerate) == "1") {
             ASSERT_TRUE(host::WritePng(painted, out + "/" + name + ".png"));
-            return;
+            GTEST_SKIP() << "regenerated " << out << "/" << name << ".png, compared with nothing";
         }
         host::Image reference;
         ASSERT_TRUE(host::ReadPng(std::string(QUELLPAD_GOLDEN_DIR) + "/" + name + ".png", &reference))
@@ -113,55 +126,53 @@ TEST_F(Golden, XpEveryRowFocusOnBrightness) {
     Compare("xp_every_row_focus_brightness");
 }
 
-// No colour engine and no brightness device: their items disabled, the
-// brightness knob in the middle of its track.
-TEST_F(Golden, XpWithoutColourEngineOrBrightnessDevice) {
-    StartOn(false, false);
+// States set on the record by hand: the brightness and volume rows
+// unavailable, the resolution row and the power buttons up to lastPower
+// available, then the choices and the focus as given.
+struct SetByHand {
+    const char* image;
+    bool vista;
+    bool colourEngine;
+    int lastPower;
+    uint32_t colorMode;  // 0: as the start-up read it
+    uint32_t resolutionMode;
+    uint32_t powerMode;
+    uint32_t focusRow;
+    int activeItem;
+};
+const SetByHand kSetByHand[] = {
+    // No colour engine and no brightness device: their items disabled.
+    {"xp_without_colour_engine_or_brightness", false, false, Power8, 1, 1, 1, RowResolution, -1},
+    // Vista: no colour row, four power buttons, the power row focused.
+    {"vista_focus_power", true, false, Power4, 0, 2, 2, RowPowerMode, -1},
+    // In the focused colour row the chosen Vivid is Focused and the pressed
+    // Theater Highlighted; the other rows show their choice Highlighted.
+    {"xp_chosen_focused_beside_highlighted", false, true, Power8, 3, 1, 3, RowColorMode, ColorTheater},
+};
+
+void PrintTo(const SetByHand& c, std::ostream* out) { *out << c.image; }
+
+class GoldenSetByHand : public Golden, public ::testing::WithParamInterface<SetByHand> {};
+
+TEST_P(GoldenSetByHand, Paints) {
+    const SetByHand& c = GetParam();
+    StartOn(c.vista, c.colourEngine);
     CQuellpadDlg& panel = Panel();
     SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
     SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);
     SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
-    SetRow(panel, RowPowerMode, Power1, Power8, 1);
-    panel.colorMode = 1;
-    panel.resolutionMode = 1;
-    panel.powerMode = 1;
-    panel.focusRow = RowResolution;
-    panel.activeItem = -1;
-    Compare("xp_without_colour_engine_or_brightness");
-    EXPECT_EQ(panel.itemX[BrightnessKnob], 435);
+    SetRow(panel, RowPowerMode, Power1, c.lastPower, 1);
+    if (c.colorMode) panel.colorMode = c.colorMode;
+    panel.resolutionMode = c.resolutionMode;
+    panel.powerMode = c.powerMode;
+    panel.focusRow = c.focusRow;
+    panel.activeItem = c.activeItem;
+    Compare(c.image);
+    EXPECT_EQ(panel.itemX[BrightnessKnob], 435);  // without a device, in the middle of its track
 }
 
-// Vista: no colour row, four power buttons, the power row focused.
-TEST_F(Golden, VistaFocusOnPower) {
-    StartOn(true, false);
-    CQuellpadDlg& panel = Panel();
-    SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
-    SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);
-    SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
-    SetRow(panel, RowPowerMode, Power1, Power4, 1);
-    panel.resolutionMode = 2;
-    panel.powerMode = 2;
-    panel.focusRow = RowPowerMode;
-    panel.activeItem = -1;
-    Compare("vista_focus_power");
-}
-
-// In the focused colour row the chosen Vivid is Focused and the pressed
-// Theater Highlighted; the other rows show their choice Highlighted.
-TEST_F(Golden, XpChosenFocusedBesideHighlightedActiveItem) {
-    StartOn(false, true);
-    CQuellpadDlg& panel = Panel();
-    SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
-    SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);
-    SetRow(panel, RowResolution, Res800x480, Res1024x600, 1);
-    SetRow(panel, RowPowerMode, Power1, Power8, 1);
-    panel.colorMode = 3;
-    panel.resolutionMode = 1;
-    panel.powerMode = 3;
-    panel.focusRow = RowColorMode;
-    panel.activeItem = ColorTheater;
-    Compare("xp_chosen_focused_beside_highlighted");
-}
+INSTANTIATE_TEST_SUITE_P(, GoldenSetByHand, ::testing::ValuesIn(kSetByHand),
+                         [](const ::testing::TestParamInfo<SetByHand>& info) { return std::string(info.param.image); });
 
 // Vista with nothing of the notebook but one speakers endpoint at full
 // volume and the power manager, on its balanced scheme: what the start-up
@@ -209,13 +220,18 @@ TEST_F(Golden, XpUnderWineSoftChosenThroughTheEngine) {
     Compare("xp_under_wine_soft_from_engine");
 }
 
-// Vivid and then Game clicked in the panel: the focus followed to the power row.
+// Vivid and then Game clicked in the shown panel, where scripts/wine-run-xp.sh
+// clicks them: both chosen, the focus followed to the power row.
 TEST_F(Golden, XpUnderWineVividAndGameClicked) {
     StartAsXpUnderWine();
+    process.Post(UM_PANEL_CONTROL, 0, 0);
     CQuellpadDlg& panel = Panel();
-    panel.colorMode = 3;
-    panel.powerMode = 3;
-    panel.focusRow = RowPowerMode;
+    ASSERT_EQ(panel.panelShown, 1);
+    Click(198 + 94 * 2 + 46, 248 + 36);  // Vivid
+    Click(480 + 69, 329 + 18);           // Game
+    EXPECT_EQ(panel.colorMode, 3u);
+    EXPECT_EQ(panel.powerMode, 3u);
+    EXPECT_EQ(panel.focusRow, static_cast<uint32_t>(RowPowerMode));
     Compare("xp_under_wine_after_clicks");
 }
 

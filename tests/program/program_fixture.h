@@ -3,7 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/panel_messages.h"
 #include "shell/quellpad_dlg.h"
@@ -28,7 +32,8 @@ protected:
         for (const sim::TraceLine& line : sim::TraceLog()) text += line.Text() + "\n";
         return text;
     }
-    // Asserts that the events occur in this order in the trace.
+    // Asserts that the events occur in this order in the trace, each matched
+    // by its event and a part of its details; other lines may come between.
     static void ExpectInOrder(std::initializer_list<std::pair<const char*, const char*>> events) {
         int at = 0;
         for (const auto& event : events) {
@@ -37,6 +42,32 @@ protected:
                                 << TraceText();
             at = found + 1;
         }
+    }
+    // Asserts that from trace line `from` on, the lines of the events this
+    // list names are exactly these, in this order and number: each compared
+    // by its event and a part of its details. Lines of other events are left
+    // out. On a difference both sequences are printed side by side.
+    static void ExpectSequence(size_t from, const std::vector<std::pair<std::string, std::string>>& wanted) {
+        std::vector<sim::TraceLine> seen;
+        std::vector<sim::TraceLine> log = sim::TraceLog();
+        for (size_t i = from; i < log.size(); ++i) {
+            bool named = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == log[i].event; });
+            if (named) seen.push_back(log[i]);
+        }
+        bool same = seen.size() == wanted.size();
+        std::string table;
+        for (size_t i = 0; i < std::max(seen.size(), wanted.size()); ++i) {
+            bool match = i < seen.size() && i < wanted.size() && seen[i].event == wanted[i].first &&
+                         seen[i].details.find(wanted[i].second) != std::string::npos;
+            same = same && match;
+            std::string want = i < wanted.size() ? wanted[i].first + " " + wanted[i].second : "(nothing)";
+            char row[32];
+            std::snprintf(row, sizeof row, "%s %2zu  ", match ? " " : "!", i + 1);
+            table += row + want + "\n        seen: " + (i < seen.size() ? seen[i].Text() : "(nothing)") + "\n";
+        }
+        if (!same)
+            ADD_FAILURE() << "expected " << wanted.size() << " lines, seen " << seen.size()
+                          << " (! marks a difference):\n" << table;
     }
     sim::Process process;
 };

@@ -31,12 +31,13 @@ TEST_F(ProgramTest, StartsHiddenCentredLayeredAndQuitsCleanly) {
                    {"wts.register", "flags=0"}});
     EXPECT_EQ(sim::TraceCount("window.show"), 0) << TraceText();
 
+    size_t quit = sim::TraceLog().size();
     Quit();
     ASSERT_TRUE(process.Ended());
     EXPECT_EQ(process.ExitStatus(), 0);
     // Teardown: the dialog ends, its window goes (hook removed), then COM.
-    ExpectInOrder({{"hook.remove", ""}, {"window.destroy", "win=CQuellpad"}, {"com.uninit", "count=0"},
-                   {"process.end", "status=0 gdi=0 hooks=0 com=0"}});
+    ExpectSequence(quit, {{"hook.remove", ""}, {"window.destroy", "win=CQuellpad"}, {"com.uninit", "count=0"},
+                          {"process.end", "status=0 gdi=0 hooks=0 com=0"}});
 }
 
 TEST_F(ProgramTest, SecondInstanceLeavesQuietly) {

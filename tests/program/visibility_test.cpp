@@ -2,6 +2,7 @@
 // place of each show, the auto-hide count and the caption drag that restarts
 // it, the control codes, and the mouse hook.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backends/power_manager_link.h"
@@ -23,6 +24,7 @@ struct AlphaStep {
 
 class Visibility : public ProgramTest {
 protected:
+    using Lines = std::vector<std::pair<std::string, std::string>>;
     void SetUp() override {
         ProgramTest::SetUp();
         sim::TheWorld().colorEngineRunning = true;
@@ -52,6 +54,17 @@ protected:
             EXPECT_EQ(steps[at + i].time, start + 25u * i) << "step " << i;
         }
     }
+    // A fade's eleven layered.alpha lines, from `first` by `step`.
+    static Lines FadeLines(int first, int step) {
+        Lines lines;
+        for (int i = 0; i < 11; ++i) lines.push_back({"layered.alpha", "alpha=" + std::to_string(first + i * step) + " "});
+        return lines;
+    }
+    static Lines Joined(std::initializer_list<Lines> parts) {
+        Lines all;
+        for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
     // Pushes a proposal in the power row as the keyboard does.
     void ProposePower(uint32_t choice) {
         Panel().focusRow = RowPowerMode;
@@ -76,17 +89,20 @@ TEST_F(Visibility, FirstToggleShowsTheCentredPanelPaintedThenFadesItInAndTakesTh
     EXPECT_EQ(steps[0].alpha, 0);
     EXPECT_EQ(steps[0].time, t0);  // no pause after the hiding alpha
     ExpectFade(steps, 1, t0, 5, 25);
-    ExpectInOrder({{"layered.alpha", "alpha=0 "},
-                   {"window.pos", "x=124 y=96 cx=776 cy=408 z=TOPMOST flags=SHOWWINDOW"},
-                   {"window.show", "CQuellpad"},
-                   {"window.paint", "copy x=0 y=0 cx=776 cy=408"},
-                   {"layered.alpha", "alpha=5 "},
-                   {"layered.alpha", "alpha=255 "},
-                   {"input.attach", "attach=1"},
-                   {"foreground.set", "CQuellpad"},
-                   {"focus.set", "CQuellpad"},
-                   {"input.attach", "attach=0"},
-                   {"timer.set", "id=1 elapse=5000"}});
+    // Exactly these, once each: placed and painted while invisible, faded in,
+    // the foreground taken, the count started; then the paint the system asks
+    // for once the show's own messages are through.
+    ExpectSequence(from, Joined({{{"layered.alpha", "alpha=0 "},
+                                  {"window.pos", "x=124 y=96 cx=776 cy=408 z=TOPMOST flags=SHOWWINDOW"},
+                                  {"window.show", "CQuellpad"},
+                                  {"window.paint", "copy x=0 y=0 cx=776 cy=408"}},
+                                 FadeLines(5, 25),
+                                 {{"input.attach", "attach=1"},
+                                  {"foreground.set", "CQuellpad"},
+                                  {"focus.set", "CQuellpad"},
+                                  {"input.attach", "attach=0"},
+                                  {"timer.set", "id=1 elapse=5000"},
+                                  {"window.paint", "copy x=0 y=0 cx=776 cy=408"}}}));
     // The pause after the last value comes before the foreground is taken.
     EXPECT_EQ(sim::TraceEvents("foreground.set").back().time, t0 + 275);
     host::Window& window = PanelWindow();
@@ -107,7 +123,7 @@ TEST_F(Visibility, SecondToggleFadesOutFrom250AndHidesAfterTheLastPause) {
     std::vector<AlphaStep> steps = AlphaSteps(from);
     ASSERT_EQ(steps.size(), 11u) << TraceText();
     ExpectFade(steps, 0, t0, 250, -25);
-    ExpectInOrder({{"timer.kill", "id=1"}, {"layered.alpha", "alpha=250 "}, {"window.hide", "CQuellpad"}});
+    ExpectSequence(from, Joined({{{"timer.kill", "id=1"}}, FadeLines(250, -25), {{"window.hide", "CQuellpad"}}}));
     EXPECT_EQ(sim::TraceEvents("window.hide").back().time, t0 + 275);
     EXPECT_FALSE(PanelWindow().visible);
     EXPECT_EQ(PanelWindow().alpha, 0);

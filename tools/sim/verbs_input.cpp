@@ -1,6 +1,7 @@
 // The user's hands: keys and the left button, in client coordinates of the
 // panel (turned into screen coordinates with the panel's position at the
 // moment of the event). Each event runs the program until it is idle.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -49,11 +50,14 @@ std::string CheckPoints(const ScenarioLine& line, size_t minimum, size_t maximum
     return "";
 }
 
-int32_t Coordinate(const ScenarioLine& line, size_t i) {
+int64_t Coordinate(const ScenarioLine& line, size_t i) {
     int64_t value = 0;
     ParseInt(line.words[i], &value);
-    return static_cast<int32_t>(value);
+    return value;
 }
+
+// Points are worked out in 64 bits and stop at the 32-bit limits.
+LONG Limited(int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 // Keys held down: a second keydown of a held key is an auto-repeat.
 bool held[256];
@@ -66,18 +70,19 @@ void Key(ScenarioRun& run, UINT code, bool down) {
     run.process.RunUntilIdle();
 }
 
-POINT ToScreen(ScenarioRun& run, int32_t x, int32_t y) {
+POINT ToScreen(ScenarioRun& run, int64_t x, int64_t y) {
     host::Desktop& desktop = host::Desktop::Get();
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     host::Window* panel = desktop.Find(run.process.Panel());
     int64_t left = panel ? panel->x : 0, top = panel ? panel->y : 0;
-    return POINT{static_cast<LONG>(left + x), static_cast<LONG>(top + y)};
+    return POINT{Limited(left + x), Limited(top + y)};
 }
 
 enum class Pointer { Move, Press, Release };
 
-void PointerEvent(ScenarioRun& run, Pointer kind, int32_t x, int32_t y) {
-    POINT screen = ToScreen(run, x, y);
+void PointerEvent(ScenarioRun& run, Pointer kind, int64_t clientX, int64_t clientY) {
+    POINT screen = ToScreen(run, clientX, clientY);
+    LONG x = Limited(clientX), y = Limited(clientY);
     const char* event = kind == Pointer::Move ? "input.move" : kind == Pointer::Press ? "input.press" : "input.release";
     sim::Trace(event, "x=" + std::to_string(x) + " y=" + std::to_string(y) + " screen=" + std::to_string(screen.x) +
                           "," + std::to_string(screen.y));
@@ -152,12 +157,12 @@ const VerbRegistration wheel(InputVerb(
         return "";
     },
     [](ScenarioRun& run, const ScenarioLine& line) {
-        int32_t x = Coordinate(line, 1), y = Coordinate(line, 2), delta = Coordinate(line, 3);
+        int64_t x = Coordinate(line, 1), y = Coordinate(line, 2), delta = Coordinate(line, 3);
         POINT screen = ToScreen(run, x, y);
         sim::Trace("input.wheel", "x=" + std::to_string(x) + " y=" + std::to_string(y) + " delta=" +
                                       std::to_string(delta) + " screen=" + std::to_string(screen.x) + "," +
                                       std::to_string(screen.y));
-        host::QueueMouseWheel(delta, screen);
+        host::QueueMouseWheel(static_cast<int>(delta), screen);
         run.process.RunUntilIdle();
     }));
 
@@ -178,16 +183,15 @@ const VerbRegistration drag(InputVerb(
         int64_t steps = line.words.size() == 6 ? Coordinate(line, 5) : 8;
         POINT origin = ToScreen(run, 0, 0);
         auto client = [&](int64_t step, int64_t from, int64_t to) { return from + (to - from) * step / steps; };
-        PointerEvent(run, Pointer::Press, static_cast<int32_t>(x1), static_cast<int32_t>(y1));
+        PointerEvent(run, Pointer::Press, x1, y1);
         for (int64_t step = 1; step <= steps; ++step) {
             // Screen points fixed at the press, whatever the panel does meanwhile.
             POINT now = ToScreen(run, 0, 0);
-            PointerEvent(run, Pointer::Move, static_cast<int32_t>(client(step, x1, x2) + origin.x - now.x),
-                         static_cast<int32_t>(client(step, y1, y2) + origin.y - now.y));
+            PointerEvent(run, Pointer::Move, client(step, x1, x2) + origin.x - now.x,
+                         client(step, y1, y2) + origin.y - now.y);
         }
         POINT now = ToScreen(run, 0, 0);
-        PointerEvent(run, Pointer::Release, static_cast<int32_t>(x2 + origin.x - now.x),
-                     static_cast<int32_t>(y2 + origin.y - now.y));
+        PointerEvent(run, Pointer::Release, x2 + origin.x - now.x, y2 + origin.y - now.y);
     }));
 
 }  // namespace

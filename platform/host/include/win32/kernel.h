@@ -3,6 +3,7 @@
 #include "types.h"
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define MAX_PATH 260
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_ACCESS_DENIED 5L
@@ -38,6 +39,9 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR 
 BOOL CloseHandle(HANDLE handle);
 BOOL GetVersionExA(LPOSVERSIONINFOA info);
 HMODULE GetModuleHandleA(LPCSTR moduleName);
+// The system folder is C:\WINDOWS\system32. A library loads by its bare name
+// or by its full path in the system folder; any other folder holds none.
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 HMODULE LoadLibraryA(LPCSTR fileName);
 BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
