@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "companions/common/command_line.h"
+#include "companions/common/companion_log.h"
 #include "companions/common/companion_names.h"
 #include "companions/common/single_instance.h"
 #include "tools/win/panel_window.h"
@@ -11,11 +12,9 @@
 namespace {
 
 const int kToggleHotkey = 1;
-const char* logPath = nullptr;
 
 void LogToggle(bool posted) {
-    if (!logPath) return;
-    FILE* log = std::fopen(logPath, "ab");  // binary: one "\n" a line on every system
+    FILE* log = OpenCompanionLog();
     if (!log) return;
     std::fprintf(log, "toggle %s\n", posted ? "posted" : "no-panel");
     std::fclose(log);
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
     }
     if (commandLine.action == CompanionAction::Quit)
         return QuitRunningCompanion(HOTKEY_WINDOW_CLASS, HOTKEY_WINDOW_TITLE, "quellpad-hotkey");
-    logPath = commandLine.logPath;
+    SetCompanionLog(argc, argv, commandLine.logPath);
     if (!ClaimSingleInstance(HOTKEY_MUTEX_NAME)) {
         std::fprintf(stderr, "quellpad-hotkey: already running\n");
         return 1;
