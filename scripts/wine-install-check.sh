@@ -26,10 +26,10 @@
 # recorded), and an uninstall that is asked to remove the user's settings
 # too, after which nothing at all differs (the two others kept); an install
 # without companions and brightness through Windows off, kept by an upgrade.
-# One install per machine: into a folder holding another program's files
-# (an uninstall.exe among them), an orphan left there by an install into a
-# folder named outside the code page (whose panel switches the resolution
-# through the display service), the orphan's uninstaller taking nothing of
+# One install per machine: into a folder named outside the code page (whose
+# panel switches the resolution through the display service), an orphan
+# left there by an install into a folder holding another program's files
+# (an uninstall.exe among them), the orphan's uninstaller taking nothing of
 # the other's, and an install back into the first folder removing the
 # other first. Then the defaults on machines with the vendor's parts (their
 # windows, their keys, the display class registered by another file), as on
