@@ -8,20 +8,32 @@
 
 const char kWindowsBrightnessKey[] = "Software\\Brivanta";
 const char kWindowsBrightnessValue[] = "UseWindowsBrightness";
+const char kMachineBrightnessKey[] = "Software\\Quellpad";
 
 namespace {
 
 // The device until the probe found otherwise.
 IBrightness* brightness = &hotkeyAcpiDevice;
 
-bool WindowsBrightnessChosen() {
+// 1 or 0 from a REG_DWORD UseWindowsBrightness under ROOT\PATH; -1 when
+// there is none (no key, no value, another type).
+int StoredChoice(HKEY root, const char* path) {
     HKEY key;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, kWindowsBrightnessKey, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyA(root, path, &key) != ERROR_SUCCESS) return -1;
     BYTE bytes[kRegistryDwordSize] = {};
     DWORD type = 0, size = sizeof bytes;
     LONG result = RegQueryValueExA(key, kWindowsBrightnessValue, nullptr, &type, bytes, &size);
     RegCloseKey(key);
-    return result == ERROR_SUCCESS && type == REG_DWORD && DwordFromRegistryBytes(bytes, size) != 0;
+    if (result != ERROR_SUCCESS || type != REG_DWORD) return -1;
+    return DwordFromRegistryBytes(bytes, size) != 0 ? 1 : 0;
+}
+
+// The user's own choice first; the setup's, for every user of the machine,
+// where the user made none.
+bool WindowsBrightnessChosen() {
+    int own = StoredChoice(HKEY_CURRENT_USER, kWindowsBrightnessKey);
+    if (own >= 0) return own == 1;
+    return StoredChoice(HKEY_LOCAL_MACHINE, kMachineBrightnessKey) == 1;
 }
 
 }  // namespace

@@ -26,9 +26,12 @@ protected:
 
 // The user's choice: HKEY_CURRENT_USER "Software\Brivanta"
 // "UseWindowsBrightness", a REG_DWORD; non-zero lets the row fall back on
-// Windows' display brightness. Off when missing or of another type.
+// Windows' display brightness. Where the user has none (missing or of
+// another type), the same value under HKEY_LOCAL_MACHINE "Software\Quellpad",
+// written by the setup for every user, decides; off when both are missing.
 extern const char kWindowsBrightnessKey[];
 extern const char kWindowsBrightnessValue[];
+extern const char kMachineBrightnessKey[];
 
 // The start-up probe: opens the device, else (Vista and later, chosen,
 // an instance there) Windows' display brightness. True when one answers.

@@ -9,10 +9,16 @@
 ;
 ; Command line (besides the usual /S and /D=folder):
 ;   setup:       /COMPONENTS=hotkey,display,color,power   chooses the companions
-;                (silent installs included) instead of the defaults;
+;                (silent installs included) instead of the defaults; an
+;                unknown name stops the setup;
 ;                /WINDOWSBRIGHTNESS=1|0 turns the brightness row's use of
-;                Windows' display brightness on or off
+;                Windows' display brightness on or off for every user
 ;   uninstaller: /REMOVESETTINGS   also removes the user's settings
+;
+; Exit codes of both: 0 done; 3010 done, but a file in use is replaced or
+; removed when Windows starts again; 1 cancelled; 2 stopped (not an
+; administrator, an unknown companion, a file in use that cannot be
+; replaced, an earlier install that could not be removed).
 
 Unicode true
 !ifndef ARCH
@@ -40,8 +46,14 @@ Target ${ARCH}-unicode
 !define OWN_KEY "Software\Quellpad"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quellpad"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUNONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
 ; The display service the panel creates.
 !define DISPLAY_CLSID "{7160A13D-73DA-4CEA-95B9-37356478588A}"
+!define CLASS_KEY "Software\Classes\CLSID\${DISPLAY_CLSID}"
+; A name of our own: the folder chosen may hold other programs' files.
+!define UNINSTALLER "quellpad-uninstall.exe"
+; What setups before this one called it.
+!define EARLIER_UNINSTALLER "uninstall.exe"
 
 ; What the build made; the panel and its command-line control always.
 !if /FileExists "${SRCDIR}\quellpad-hotkey.exe"
@@ -100,8 +112,11 @@ VIAddVersionKey "LegalCopyright" ""
 
 !insertmacro MUI_LANGUAGE "English"
 
-Var previousComponents  ; what the last install chose, empty on a first install
+Var previousComponents  ; ",", then what the last install chose; empty on a first install
+Var earlierDir          ; where the last install went, empty on a first install
 Var waited
+Var inUse
+Var owner               ; uninstaller: 1 when the setup's key describes this folder
 
 ; ---- ending the running programs ------------------------------------------
 
@@ -169,6 +184,104 @@ FunctionEnd
 !insertmacro EndPrograms ""
 !insertmacro EndPrograms "un."
 
+; ---- an administrator's work ----------------------------------------------
+
+; A limited account (XP has no elevation prompt) could write none of the
+; files and keys: the setup and the uninstaller stop at once.
+!macro RequireAdministrator WHAT
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    MessageBox MB_OK|MB_ICONSTOP "${WHAT} needs an administrator's account. Log on as an administrator (or start it with Run as) and try again." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
+; ---- files in use ------------------------------------------------------------
+
+; 1 in $inUse when FILE exists and cannot be opened for writing.
+!macro CheckInUse FILE
+  StrCpy $inUse 0
+  ${If} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $1 "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $inUse 1
+    ${Else}
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Puts NAME from the build into $INSTDIR. One still in use (its program
+; did not end: it runs on another desktop or in another session) goes in
+; beside it and replaces it when Windows starts again (the reboot flag, exit
+; code 3010); where Windows cannot do that, the setup stops.
+!macro InstallFile NAME
+  !insertmacro CheckInUse "$INSTDIR\${NAME}"
+  ${If} $inUse = 1
+    File "/oname=${NAME}.new" "${SRCDIR}\${NAME}"
+    ClearErrors
+    Rename /REBOOTOK "$INSTDIR\${NAME}.new" "$INSTDIR\${NAME}"
+    ${If} ${Errors}
+      Delete "$INSTDIR\${NAME}.new"
+      DetailPrint "${NAME} is in use and cannot be replaced"
+      MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${NAME} is in use and cannot be replaced. End ${PRODUCT} (on every desktop and for every user) and run the setup again." /SD IDOK
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+    DetailPrint "${NAME} is in use: the new one replaces it when Windows starts again"
+  ${Else}
+    File "${SRCDIR}\${NAME}"
+  ${EndIf}
+!macroend
+
+; ---- what belongs to this install ----------------------------------------------
+
+; Deletes the Start-up entry NAME where it starts a program of $INSTDIR: a
+; copy installed elsewhere keeps its own.
+!macro DeleteOwnRunValue NAME
+  ReadRegStr $0 HKLM "${RUN_KEY}" "${NAME}"
+  StrLen $1 '"$INSTDIR\'
+  StrCpy $2 $0 $1
+  ${If} $2 == '"$INSTDIR\'
+    DeleteRegValue HKLM "${RUN_KEY}" "${NAME}"
+  ${EndIf}
+!macroend
+
+; Adds the size of NAME in $INSTDIR, if there, to $R5 (bytes).
+!macro AddSizeOf NAME
+  ${If} ${FileExists} "$INSTDIR\${NAME}"
+    ClearErrors
+    FileOpen $1 "$INSTDIR\${NAME}" r
+    ${IfNot} ${Errors}
+      FileSeek $1 0 END $2
+      FileClose $1
+      IntOp $R5 $R5 + $2
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; 1 in $5 when window $1 belongs to one of our programs, NAME run from this
+; install's folder or the last install's: not the maker's.
+!macro WindowIsOurs NAME
+  StrCpy $5 0
+  System::Call 'user32::GetWindowThreadProcessId(p r1, *i .r6) i'
+  System::Call 'kernel32::OpenProcess(i 0x0410, i 0, i r6) p .r7'
+  ${If} $7 P<> 0
+    StrCpy $8 ""
+    System::Call 'psapi::GetModuleFileNameExW(p r7, p 0, w .r8, i ${NSIS_MAX_STRLEN}) i'
+    System::Call 'kernel32::CloseHandle(p r7)'
+    ${If} $8 == "$INSTDIR\${NAME}"
+      StrCpy $5 1
+    ${ElseIf} $earlierDir != ""
+    ${AndIf} $8 == "$earlierDir\${NAME}"
+      StrCpy $5 1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 ; ---- the power schemes of the power manager (Vista and later) -------------
 
 ; Creates scheme GUID named NAME, a copy of SOURCE (or of the balanced scheme
@@ -200,6 +313,55 @@ FunctionEnd
 
 ; ---- components --------------------------------------------------------------
 
+; One install per machine: the Start-up entries, the Add/Remove Programs
+; entry, the setup's key and the display class are shared by name, so an
+; install in another folder is removed by its own uninstaller first (which
+; also ends its programs). The choices read from it stay.
+Section "-An earlier install in another folder"
+  SetShellVarContext all
+  !if ${ARCH} == amd64
+    SetRegView 64
+  !endif
+  ${If} $earlierDir != ""
+  ${AndIf} $earlierDir != $INSTDIR
+    StrCpy $3 ""
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
+    ${If} ${FileExists} "$earlierDir\${UNINSTALLER}"
+      StrCpy $3 "$earlierDir\${UNINSTALLER}"
+    ${ElseIf} $0 == '"$earlierDir\${EARLIER_UNINSTALLER}"'
+    ${AndIf} ${FileExists} "$earlierDir\${EARLIER_UNINSTALLER}"
+      StrCpy $3 "$earlierDir\${EARLIER_UNINSTALLER}"
+    ${EndIf}
+    ${If} $3 != ""
+      MessageBox MB_OKCANCEL|MB_ICONINFORMATION "${PRODUCT} is installed in $earlierDir. That copy is removed first." /SD IDOK IDOK removeEarlier
+      SetErrorLevel 1
+      Quit
+      removeEarlier:
+      DetailPrint "Removing the earlier install in $earlierDir"
+      ReadRegStr $R7 HKLM "${OWN_KEY}" "SettingsOf"
+      ; In place (_?=, unquoted and last) so that it returns when done.
+      ClearErrors
+      ExecWait '"$3" /S _?=$earlierDir' $0
+      ${If} ${Errors}
+      ${OrIf} $0 <> 0
+      ${AndIf} $0 <> 3010
+        DetailPrint "The earlier install in $earlierDir could not be removed ($0)"
+        MessageBox MB_OK|MB_ICONSTOP "The earlier install of ${PRODUCT} in $earlierDir could not be removed. Uninstall it, then run the setup again." /SD IDOK
+        SetErrorLevel 2
+        Abort
+      ${EndIf}
+      ${If} $0 = 3010
+        DetailPrint "Some of the earlier install's files go when Windows starts again"
+      ${Else}
+        Delete "$3"
+        RMDir "$earlierDir"
+      ${EndIf}
+      ; Whose settings the user may have, for this install's uninstaller.
+      WriteRegStr HKLM "${OWN_KEY}" "SettingsOf" "$R7"
+    ${EndIf}
+  ${EndIf}
+SectionEnd
+
 Section "-Ending the running programs"
   SetShellVarContext all
   !if ${ARCH} == amd64
@@ -211,19 +373,19 @@ SectionEnd
 Section "Quellpad panel (required)" SecPanel
   SectionIn RO
   SetOutPath "$INSTDIR"
-  File "${SRCDIR}\quellpad.exe"
-  File "${SRCDIR}\quellpadctl.exe"
+  !insertmacro InstallFile quellpad.exe
+  !insertmacro InstallFile quellpadctl.exe
   WriteRegStr HKLM "${RUN_KEY}" "Quellpad" '"$INSTDIR\quellpad.exe"'
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\quellpad.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\Show or hide ${PRODUCT}.lnk" "$INSTDIR\quellpadctl.exe" "toggle" "$INSTDIR\quellpad.exe"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\${UNINSTALLER}"
 SectionEnd
 
 !ifdef HAVE_HOTKEY
 Section "Hot-key service (Ctrl+Alt+Q)" SecHotkey
   SetOutPath "$INSTDIR"
-  File "${SRCDIR}\quellpad-hotkey.exe"
+  !insertmacro InstallFile quellpad-hotkey.exe
   WriteRegStr HKLM "${RUN_KEY}" "Quellpad hot-key service" '"$INSTDIR\quellpad-hotkey.exe"'
   DeleteRegValue HKCU "Software\Quellpad" "HideTrayIcon"  ; the icon a user hid comes back
 SectionEnd
@@ -232,11 +394,13 @@ SectionEnd
 !ifdef HAVE_DISPLAY
 Section "Display service (resolution buttons)" SecDisplay
   SetOutPath "$INSTDIR"
-  File "${SRCDIR}\quellpad-display-service.dll"
+  !insertmacro InstallFile quellpad-display-service.dll
+  ; The service registers its class only where none is registered or the
+  ; class names this very file: another file's stays theirs.
   ClearErrors
   RegDLL "$INSTDIR\quellpad-display-service.dll"
   ${If} ${Errors}
-    DetailPrint "The display service could not be registered"
+    DetailPrint "The display service is not registered: its class belongs to another file"
   ${EndIf}
 SectionEnd
 !endif
@@ -244,7 +408,7 @@ SectionEnd
 !ifdef HAVE_COLOR
 Section "Colour engine (colour modes, Windows XP)" SecColor
   SetOutPath "$INSTDIR"
-  File "${SRCDIR}\quellpad-color.exe"
+  !insertmacro InstallFile quellpad-color.exe
   WriteRegStr HKLM "${RUN_KEY}" "Quellpad colour engine" '"$INSTDIR\quellpad-color.exe"'
 SectionEnd
 !endif
@@ -252,7 +416,7 @@ SectionEnd
 !ifdef HAVE_POWER
 Section "Power manager (power modes)" SecPower
   SetOutPath "$INSTDIR"
-  File "${SRCDIR}\quellpad-power.exe"
+  !insertmacro InstallFile quellpad-power.exe
   WriteRegStr HKLM "${RUN_KEY}" "Quellpad power manager" '"$INSTDIR\quellpad-power.exe"'
   ${If} ${AtLeastWinVista}
     !insertmacro EnsurePowerScheme "{512A6AC6-EFC1-4441-85C9-CCCF29B69CD2}" "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}" "High Performance Mode"
@@ -266,24 +430,20 @@ SectionEnd
 ; ---- brightness through Windows (Vista and later) -----------------------------
 
 ; Without the notebook's brightness driver the panel's brightness row can use
-; the display brightness Windows itself offers (WMI), when the user's
-; "UseWindowsBrightness" in the panel's own key is non-zero. Chosen by
-; default on Vista and later where the driver's device cannot be opened; an
-; install over an earlier one keeps the user's value; /WINDOWSBRIGHTNESS=1|0
-; decides instead. Left unchosen, a value already there is set to 0.
-!define BRIGHTNESS_KEY "Software\Brivanta"
+; the display brightness Windows itself offers (WMI). The setup decides it
+; for every user of the machine with "UseWindowsBrightness" (1 or 0) in its
+; own key; a user's own value in HKCU "Software\Brivanta", where there is
+; one, decides for that user. Chosen by default on Vista and later where the
+; driver's device cannot be opened; an install over an earlier one keeps
+; the earlier choice; /WINDOWSBRIGHTNESS=1|0 decides instead.
 !define BRIGHTNESS_VALUE "UseWindowsBrightness"
 Section "Brightness through Windows where the notebook's driver is missing (Vista and later)" SecWindowsBrightness
-  WriteRegDWORD HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}" 1
+  WriteRegDWORD HKLM "${OWN_KEY}" "${BRIGHTNESS_VALUE}" 1
 SectionEnd
 
 Section "-Brightness through Windows, not chosen"
   ${IfNot} ${SectionIsSelected} ${SecWindowsBrightness}
-    ClearErrors
-    ReadRegDWORD $0 HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}"
-    ${IfNot} ${Errors}
-      WriteRegDWORD HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}" 0
-    ${EndIf}
+    WriteRegDWORD HKLM "${OWN_KEY}" "${BRIGHTNESS_VALUE}" 0
   ${EndIf}
 SectionEnd
 
@@ -293,7 +453,7 @@ Function ChooseWindowsBrightness
   ${GetOptions} $0 "/WINDOWSBRIGHTNESS=" $1
   ${If} ${Errors}
     ClearErrors
-    ReadRegDWORD $1 HKCU "${BRIGHTNESS_KEY}" "${BRIGHTNESS_VALUE}"
+    ReadRegDWORD $1 HKLM "${OWN_KEY}" "${BRIGHTNESS_VALUE}"
     ${If} ${Errors}
       StrCpy $1 0
       ${If} ${AtLeastWinVista}
@@ -374,20 +534,37 @@ Section "-Finishing"
   !endif
   WriteRegStr HKLM "${OWN_KEY}" "SettingsOf" "$R2"
 
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; An earlier setup's uninstaller here, by the name it had.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ${If} $0 == '"$INSTDIR\${EARLIER_UNINSTALLER}"'
+    Delete "$INSTDIR\${EARLIER_UNINSTALLER}"
+  ${EndIf}
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   WriteRegStr HKLM "${OWN_KEY}" "InstallDir" "$INSTDIR"
+  ; Written even when empty: an install without companions is a choice the
+  ; next upgrade keeps.
   WriteRegStr HKLM "${OWN_KEY}" "Components" "$R0"
   WriteRegStr HKLM "${OWN_KEY}" "Version" "${VERSION}"
 
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  ; Our files only: the folder may hold others'.
+  StrCpy $R5 0
+  !insertmacro AddSizeOf quellpad.exe
+  !insertmacro AddSizeOf quellpadctl.exe
+  !insertmacro AddSizeOf quellpad-hotkey.exe
+  !insertmacro AddSizeOf quellpad-display-service.dll
+  !insertmacro AddSizeOf quellpad-color.exe
+  !insertmacro AddSizeOf quellpad-power.exe
+  !insertmacro AddSizeOf ${UNINSTALLER}
+  IntOp $0 $R5 + 1023
+  IntOp $0 $0 / 1024
   IntFmt $0 "0x%08X" $0
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\quellpad.exe",0'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
@@ -411,9 +588,11 @@ SectionEnd
 
 ; ---- choosing the defaults -----------------------------------------------------
 
-; Sets or clears section SECTION: from /COMPONENTS= when given, else from
-; the last install's choice on an upgrade, else DEFAULT (1 or 0).
-!macro ChooseComponent SECTION NAME DEFAULT
+; Sets or clears section SECTION: from /COMPONENTS= when given; else
+; cleared where the notebook maker's own part is there now (MAKERS 1, looked
+; for again on every upgrade: it may have come since); else from the last
+; install's choice on an upgrade; else DEFAULT (1 or 0).
+!macro ChooseComponent SECTION NAME DEFAULT MAKERS
   StrCpy $1 "${DEFAULT}"
   ${If} $R1 != ""
     StrCpy $1 0
@@ -422,10 +601,12 @@ SectionEnd
     ${IfNot} ${Errors}
       StrCpy $1 1
     ${EndIf}
+  ${ElseIf} ${MAKERS} = 1
+    StrCpy $1 0
   ${ElseIf} $previousComponents != ""
     StrCpy $1 0
     ClearErrors
-    ${WordFind} ",$previousComponents" ",${NAME}," "E*" $2
+    ${WordFind} "$previousComponents" ",${NAME}," "E*" $2
     ${IfNot} ${Errors}
       StrCpy $1 1
     ${EndIf}
@@ -437,14 +618,18 @@ SectionEnd
   ${EndIf}
 !macroend
 
-; 1 in $0 when a vendor's program by this window class runs, or its
-; machine-wide key exists. (The per-user keys hold the user's settings,
-; which our own companions write too and which outlive an uninstall.)
-!macro VendorPresent CLASS KEY
+; 1 in $0 when a maker's program by this window class runs (not ours,
+; PROGRAM, which has the same class), or its machine-wide key exists. (The
+; per-user keys hold the user's settings, which our own companions write too
+; and which outlive an uninstall.)
+!macro MakersPartPresent CLASS PROGRAM KEY
   StrCpy $0 0
   FindWindow $1 "${CLASS}"
   ${If} $1 <> 0
-    StrCpy $0 1
+    !insertmacro WindowIsOurs ${PROGRAM}
+    ${If} $5 = 0
+      StrCpy $0 1
+    ${EndIf}
   ${EndIf}
   ClearErrors
   EnumRegValue $1 HKLM "${KEY}" 0
@@ -453,13 +638,49 @@ SectionEnd
   ${EndIf}
 !macroend
 
+; The names /COMPONENTS= may hold; $R3 gets the others given in $R1.
+Function CheckComponentNames
+  StrCpy $R3 ""
+  StrCpy $2 ""
+  StrCpy $3 0
+  StrLen $4 "$R1"
+  ${Do}
+    StrCpy $5 "$R1" 1 $3
+    ${If} $5 == ","
+    ${OrIf} $3 >= $4
+      ${If} $2 != ""
+      ${AndIf} $2 != "hotkey"
+      ${AndIf} $2 != "display"
+      ${AndIf} $2 != "color"
+      ${AndIf} $2 != "power"
+        StrCpy $R3 "$R3 $2"
+      ${EndIf}
+      StrCpy $2 ""
+    ${Else}
+      StrCpy $2 "$2$5"
+    ${EndIf}
+    ${If} $3 >= $4
+      ${Break}
+    ${EndIf}
+    IntOp $3 $3 + 1
+  ${Loop}
+FunctionEnd
+
 Function .onInit
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
   SetShellVarContext all
+  !insertmacro RequireAdministrator "The ${PRODUCT} setup"
+  ReadRegStr $earlierDir HKLM "${OWN_KEY}" "InstallDir"
+  ; A missing value is a first install; an empty one, an install without
+  ; companions.
+  ClearErrors
   ReadRegStr $previousComponents HKLM "${OWN_KEY}" "Components"
-  ${If} $previousComponents != ""
+  ${If} ${Errors}
+  ${OrIf} $earlierDir == ""
+    StrCpy $previousComponents ""
+  ${Else}
     StrCpy $previousComponents ",$previousComponents"
   ${EndIf}
   ${GetParameters} $0
@@ -469,42 +690,57 @@ Function .onInit
     StrCpy $R1 ""
   ${ElseIf} $R1 == ""
     StrCpy $R1 "none"
+  ${Else}
+    Call CheckComponentNames
+    ${If} $R3 != ""
+      MessageBox MB_OK|MB_ICONSTOP "Unknown companion in /COMPONENTS=:$R3. The names are hotkey, display, color and power." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
   ${EndIf}
 
   !ifdef HAVE_HOTKEY
-    !insertmacro ChooseComponent ${SecHotkey} hotkey 1
+    !insertmacro ChooseComponent ${SecHotkey} hotkey 1 0
   !endif
   !ifdef HAVE_DISPLAY
     ; The notebook's own display service: the class registered by a file
-    ; other than ours.
-    StrCpy $0 1
+    ; other than ours, here or where the last install went.
+    StrCpy $0 0
     ReadRegStr $1 HKCR "CLSID\${DISPLAY_CLSID}\InprocServer32" ""
     ReadRegStr $2 HKCR "CLSID\${DISPLAY_CLSID}\LocalServer32" ""
     ${If} $2 != ""
-      StrCpy $0 0
+      StrCpy $0 1
     ${ElseIf} $1 != ""
     ${AndIf} $1 != "$INSTDIR\quellpad-display-service.dll"
-      StrCpy $0 0
+    ${AndIf} $1 != "$earlierDir\quellpad-display-service.dll"
+      StrCpy $0 1
     ${EndIf}
-    !insertmacro ChooseComponent ${SecDisplay} display $0
+    IntOp $3 $0 !
+    !insertmacro ChooseComponent ${SecDisplay} display $3 $0
   !endif
   !ifdef HAVE_COLOR
     ; The panel shows its colour row on XP only.
-    !insertmacro VendorPresent "TINTARO" "Software\ZEL0100"
+    !insertmacro MakersPartPresent "TINTARO" quellpad-color.exe "Software\ZEL0100"
+    StrCpy $3 0
     ${If} $0 = 0
     ${AndIfNot} ${AtLeastWinVista}
-      StrCpy $0 1
-    ${Else}
-      StrCpy $0 0
+      StrCpy $3 1
     ${EndIf}
-    !insertmacro ChooseComponent ${SecColor} color $0
+    !insertmacro ChooseComponent ${SecColor} color $3 $0
   !endif
   !ifdef HAVE_POWER
-    !insertmacro VendorPresent "OHMBERRY" "Software\TORQUA"
-    IntOp $0 $0 !
-    !insertmacro ChooseComponent ${SecPower} power $0
+    !insertmacro MakersPartPresent "OHMBERRY" quellpad-power.exe "Software\TORQUA"
+    IntOp $3 $0 !
+    !insertmacro ChooseComponent ${SecPower} power $3 $0
   !endif
   Call ChooseWindowsBrightness
+FunctionEnd
+
+; A file in use is replaced when Windows starts again: said by the exit code.
+Function .onInstSuccess
+  ${If} ${RebootFlag}
+    SetErrorLevel 3010
+  ${EndIf}
 FunctionEnd
 
 ; Started as the user who logged on, not with the setup's administrator
@@ -542,15 +778,23 @@ Section "un.${PRODUCT}" UnSecProgram
   !endif
   Call un.EndPrograms
 
+  ; What is shared by name goes only where it is this folder's: an install
+  ; elsewhere keeps its own. The service removes its class only where the
+  ; class names this very file; one naming it without the file goes too.
   ${If} ${FileExists} "$INSTDIR\quellpad-display-service.dll"
     UnRegDLL "$INSTDIR\quellpad-display-service.dll"
+  ${EndIf}
+  ReadRegStr $0 HKLM "${CLASS_KEY}\InprocServer32" ""
+  ${If} $0 == "$INSTDIR\quellpad-display-service.dll"
+    DeleteRegKey HKLM "${CLASS_KEY}"
   ${EndIf}
 
   ; The power schemes this setup created; the balanced one takes over
   ; when one of them is active.
   ClearErrors
   EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" 0
-  ${IfNot} ${Errors}
+  ${If} $owner = 1
+  ${AndIfNot} ${Errors}
     System::Call 'powrprof::PowerGetActiveScheme(p 0, *p .r2) i .r0'
     StrCpy $3 ""
     ${If} $0 == 0
@@ -573,34 +817,49 @@ Section "un.${PRODUCT}" UnSecProgram
     ${Loop}
   ${EndIf}
 
-  DeleteRegValue HKLM "${RUN_KEY}" "Quellpad"
-  DeleteRegValue HKLM "${RUN_KEY}" "Quellpad hot-key service"
-  DeleteRegValue HKLM "${RUN_KEY}" "Quellpad colour engine"
-  DeleteRegValue HKLM "${RUN_KEY}" "Quellpad power manager"
-  Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
-  Delete "$SMPROGRAMS\${PRODUCT}\Show or hide ${PRODUCT}.lnk"
-  Delete "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk"
-  RMDir "$SMPROGRAMS\${PRODUCT}"
+  !insertmacro DeleteOwnRunValue "Quellpad"
+  !insertmacro DeleteOwnRunValue "Quellpad hot-key service"
+  !insertmacro DeleteOwnRunValue "Quellpad colour engine"
+  !insertmacro DeleteOwnRunValue "Quellpad power manager"
+  ${If} $owner = 1
+    Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Show or hide ${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk"
+    RMDir "$SMPROGRAMS\${PRODUCT}"
+  ${EndIf}
 
   ; Only our own files: whatever else the folder holds stays, and so does
-  ; the folder then.
-  Delete "$INSTDIR\quellpad.exe"
-  Delete "$INSTDIR\quellpadctl.exe"
-  Delete "$INSTDIR\quellpad-hotkey.exe"
-  Delete "$INSTDIR\quellpad-display-service.dll"
-  Delete "$INSTDIR\quellpad-color.exe"
-  Delete "$INSTDIR\quellpad-power.exe"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  ; the folder then. One in use (a program on another desktop or in another
+  ; session) goes when Windows starts again.
+  Delete /REBOOTOK "$INSTDIR\quellpad.exe"
+  Delete /REBOOTOK "$INSTDIR\quellpadctl.exe"
+  Delete /REBOOTOK "$INSTDIR\quellpad-hotkey.exe"
+  Delete /REBOOTOK "$INSTDIR\quellpad-display-service.dll"
+  Delete /REBOOTOK "$INSTDIR\quellpad-color.exe"
+  Delete /REBOOTOK "$INSTDIR\quellpad-power.exe"
 
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} ${RebootFlag}
+    ; Until the files are gone the install stays listed, with its
+    ; uninstaller, which runs once more after the restart to end it.
+    DetailPrint "Files in use go when Windows starts again"
+    ${If} $0 == $INSTDIR
+      WriteRegStr HKLM "${RUNONCE_KEY}" "Quellpad uninstall" '"$INSTDIR\${UNINSTALLER}" /S'
+    ${EndIf}
+  ${Else}
+    Delete "$INSTDIR\${UNINSTALLER}"
+    RMDir "$INSTDIR"
+    ${If} $0 == $INSTDIR
+      DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${EndIf}
+  ${EndIf}
 SectionEnd
 
 ; Left alone unless asked for: the last resolution, and the colour preset
 ; and power step when our own colour engine or power manager was ever
 ; installed here to keep them (a notebook's own programs keep theirs in the
 ; same places).
-Section /o "un.My settings (last resolution, brightness through Windows, colour preset, power step)" UnSecSettings
+Section /o "un.My settings (last resolution, brightness through Windows, colour preset, power step, a hidden icon)" UnSecSettings
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
@@ -608,6 +867,8 @@ Section /o "un.My settings (last resolution, brightness through Windows, colour 
   DeleteRegValue HKCU "Software\Brivanta" "LastDispMode"
   DeleteRegValue HKCU "Software\Brivanta" "UseWindowsBrightness"
   DeleteRegKey /ifempty HKCU "Software\Brivanta"
+  DeleteRegValue HKCU "Software\Quellpad" "HideTrayIcon"
+  DeleteRegKey /ifempty HKCU "Software\Quellpad"
   ClearErrors
   ${WordFind} ",$R0" ",color," "E*" $0
   ${IfNot} ${Errors}
@@ -626,10 +887,36 @@ Section "-un.Own keys"
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
-  DeleteRegKey HKLM "${OWN_KEY}"
+  ${If} $owner = 1
+    DeleteRegKey HKLM "${OWN_KEY}\CreatedPowerSchemes"
+    ${IfNot} ${RebootFlag}
+      DeleteRegKey HKLM "${OWN_KEY}"
+    ${EndIf}
+  ${EndIf}
 SectionEnd
 
+Function un.onUninstSuccess
+  ${If} ${RebootFlag}
+    SetErrorLevel 3010
+  ${EndIf}
+FunctionEnd
+
 Function un.onInit
+  !if ${ARCH} == amd64
+    SetRegView 64
+  !endif
+  !insertmacro RequireAdministrator "The ${PRODUCT} uninstaller"
+  ; Compared with what the registry holds as the full, long name (the
+  ; folder may come as a short one with _?=).
+  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR", w .r1, i ${NSIS_MAX_STRLEN}) i .r0'
+  ${If} $0 > 0
+    StrCpy $INSTDIR $1
+  ${EndIf}
+  ReadRegStr $0 HKLM "${OWN_KEY}" "InstallDir"
+  StrCpy $owner 0
+  ${If} $0 == $INSTDIR
+    StrCpy $owner 1
+  ${EndIf}
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/REMOVESETTINGS" $1

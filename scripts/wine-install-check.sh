@@ -13,7 +13,8 @@
 #
 # Wine's PowrProf cannot make power schemes, so the prefix gets the test-only
 # powrprof.dll, which keeps them in the registry, with the system's schemes
-# only. The run: a silent install into Program Files; the files, the registry
+# only. The run: setups that stop at once (an unknown companion's name), the
+# prefix untouched; a silent install into Program Files; the files, the registry
 # entries, the Start-up entries, the display service's registration and the
 # four power schemes made, named and recorded are there; everything is
 # started from its Start-up entry and the panel toggles; a second silent
@@ -24,11 +25,20 @@
 # else, an install of the panel alone into a folder given with /D=, the
 # companions added and taken away again (the two missing schemes made and
 # recorded), and an uninstall that is asked to remove the user's settings
-# too, after which nothing at all differs (the two others kept). Then the
-# defaults on machines with the vendor's parts (their windows, their keys,
-# the display class registered by another file), as on XP, each installed
-# and removed. Last, the setup driven through its pages with
-# the keyboard, whose finish page starts the programs.
+# too, after which nothing at all differs (the two others kept); an install
+# without companions and brightness through Windows off, kept by an upgrade.
+# One install per machine: into a folder named outside the code page (whose
+# panel switches the resolution through the display service), an orphan
+# left there by an install into a folder holding another program's files
+# (an uninstall.exe among them), the orphan's uninstaller taking nothing of
+# the other's, and an install back into the first folder removing the
+# other first. Then the defaults on machines with the vendor's parts (their
+# windows, their keys, the display class registered by another file), as on
+# XP, each installed and removed, and the maker's display class registered
+# after ours, which upgrades and the uninstall leave. Then files in use (the
+# panel on another desktop): the upgrade and the uninstall finish at the
+# restart and say so. Last, the setup driven through its pages with the
+# keyboard, whose finish page starts the programs.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -47,7 +57,11 @@ setup="$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")"
 
 make_tmp quellpad-install
 keep_logs_in "${2:-$(dirname "$setup")/wine-install}"
-start_xvfb
+# -noreset: the notebook's modes stay when the last program leaves.
+start_xvfb -noreset
+add_notebook_modes
+# Folder names outside the system's code page reach Wine as UTF-8.
+export LC_ALL=C.UTF-8
 setup_environment
 new_prefix
 use_test_powrprof "$(dirname "$setup")"
@@ -84,6 +98,9 @@ done
 note "companions built: ${built[*]:-none}"
 
 # ---- helpers ----------------------------------------------------------------------
+
+# Another program's files in the install's folder, which stay.
+others_files=()
 
 run_key='Software\Microsoft\Windows\CurrentVersion\Run'
 # Where the display service's class is registered by another file.
@@ -122,11 +139,36 @@ start_entries() {
     done
 }
 
-# ---- install ---------------------------------------------------------------------
-
 first_panel_run "$build_dir" "the build's own"
 
 snapshot before
+
+# ---- setups that stop before doing anything ----------------------------------------
+
+# Each case: what it is, the setup's arguments, and the environment it runs
+# in (VARIABLE=VALUE, or nothing); each exits 2 and the prefix is as before.
+# (A limited account cannot be had here: Wine gives every process an
+# administrator's full token.)
+refused_cases=(
+    "an unknown companion in /COMPONENTS=|/COMPONENTS=hotkey,dispaly|"
+    "a name with a blank in /COMPONENTS=|/COMPONENTS=hotkey,display power|"
+)
+for case in "${refused_cases[@]}"; do
+    IFS='|' read -r what arguments environment <<<"$case"
+    (
+        [ -n "$environment" ] && export "$environment"
+        install $arguments
+    )
+    status=$?
+    if [ $status -eq 2 ] && same_as before ""; then
+        pass "$what: the setup stops with exit code 2, nothing installed"
+    else
+        fail "$what: the setup exited $status (differences above)"
+    fi
+done
+
+# ---- install ---------------------------------------------------------------------
+
 install
 status=$?
 folder='C:\Program Files\Quellpad'
@@ -136,7 +178,7 @@ if [ $status -eq 0 ]; then pass "silent install exits 0"; else fail "silent inst
 check_installed() {  # WHEN COMPANION...: what an install with those companions wrote
     local when=$1
     shift
-    local expected=(quellpad.exe quellpadctl.exe uninstall.exe) names=(Quellpad) companion
+    local expected=(quellpad.exe quellpadctl.exe quellpad-uninstall.exe "${others_files[@]}") names=(Quellpad) companion
     for companion in "$@"; do
         expected+=("$(companion_file "$companion")")
         [ -n "$(companion_entry "$companion")" ] && names+=("$(companion_entry "$companion")")
@@ -152,7 +194,7 @@ check_installed() {  # WHEN COMPANION...: what an install with those companions 
     fi
     local value
     value="$(stored_value system.reg "$uninstall_key" UninstallString)"
-    if [ "$value" = "\"$folder\\uninstall.exe\"" ] &&
+    if [ "$value" = "\"$folder\\quellpad-uninstall.exe\"" ] &&
        [ "$(stored_value system.reg "$uninstall_key" DisplayName)" = Quellpad ] &&
        [ -n "$(stored_value system.reg "$uninstall_key" DisplayVersion)" ] &&
        [ -n "$(stored_value system.reg "$uninstall_key" EstimatedSize)" ]; then
@@ -192,6 +234,18 @@ check_installed() {  # WHEN COMPANION...: what an install with those companions 
 }
 check_installed "install" "${defaults[@]}"
 check_schemes "install" "$expected_schemes" "$(printf '%s\n' "$expected_schemes" | without_source)"
+# Brightness through Windows for every user: machine-wide, chosen here
+# (no brightness driver), nothing in the installing account's own key.
+check_brightness() {  # WHEN 1|0
+    local value
+    value="$(stored_value system.reg 'Software\Quellpad' UseWindowsBrightness)"
+    if [ "$value" = "dword:0000000$2" ] && [ -z "$(stored_value user.reg 'Software\Brivanta' UseWindowsBrightness)" ]; then
+        pass "$1: brightness through Windows $2 for every user (HKLM), none in the installing account's HKCU"
+    else
+        fail "$1: HKLM UseWindowsBrightness '$value', HKCU '$(stored_value user.reg 'Software\Brivanta' UseWindowsBrightness)'"
+    fi
+}
+check_brightness "install" 1
 
 # A setting of the user's, kept by the uninstaller: the last resolution
 # (the screen's own, so the panel's start changes nothing).
@@ -250,13 +304,22 @@ snapshot before_others
 run_wine reg add 'HKCU\Software\Brivanta' /v LastDispMode /t REG_DWORD /d 3 /f >/dev/null
 
 folder='C:\Quellpad'
-install /COMPONENTS= "/D=$folder"
+install /COMPONENTS= /WINDOWSBRIGHTNESS=0 "/D=$folder"
 status=$?
 folder_unix="$(unix_path "$folder")"
 if [ $status -eq 0 ]; then
     check_installed "/D= and no companion"
 else
     fail "the install with /D= and no companion exited $status"
+fi
+# Without options an upgrade keeps both choices.
+install
+status=$?
+if [ $status -eq 0 ]; then
+    check_installed "an upgrade of an install without companions"
+    check_brightness "that upgrade" 0
+else
+    fail "the upgrade of the install without companions exited $status"
 fi
 # Chosen on the command line, companions join an install in place.
 install /COMPONENTS=hotkey,display,color,power
@@ -284,6 +347,119 @@ if [ $status -eq 0 ] && same_as before_others ""; then
 else
     fail "the uninstall with /REMOVESETTINGS: status $status, differences above"
 fi
+
+# ---- one install per machine, in folders shared with others ----------------------
+
+# C:\Tools holds another program's files, an uninstall.exe among them; the
+# other folder's name is outside the system's code page. The setup's own
+# files are counted for Add/Remove Programs, the others' stay untouched.
+tools='C:\Tools'
+tools_unix="$(unix_path "$tools")"
+mkdir -p "$tools_unix"
+printf 'another program\n' >"$tools_unix/uninstall.exe"
+printf 'notes\n' >"$tools_unix/notes.txt"
+snapshot before_copies
+copy='C:\Квелпад'
+in_folder() {  # FOLDER: the folder of the checks that follow
+    folder=$1
+    folder_unix="$(unix_path "$folder")"
+    others_files=()
+    [ "$folder" = "$tools" ] && others_files=(notes.txt uninstall.exe)
+}
+check_own_size() {  # WHEN: EstimatedSize counts the setup's files only
+    local bytes=0 file kb
+    for file in $(cd "$folder_unix" && ls quellpad*); do bytes=$((bytes + $(stat -c %s "$folder_unix/$file"))); done
+    kb=$((16#$(stored_value system.reg "$uninstall_key" EstimatedSize | sed 's/dword://')))
+    if [ "$kb" -eq $(((bytes + 1023) / 1024)) ]; then
+        pass "$1: Add/Remove Programs counts the setup's $kb KB only"
+    else
+        fail "$1: Add/Remove Programs says $kb KB, the setup's files are $bytes bytes"
+    fi
+}
+others_untouched() {  # WHEN
+    if [ "$(cat "$tools_unix/uninstall.exe" "$tools_unix/notes.txt" 2>/dev/null)" = "another program
+notes" ]; then
+        pass "$1: the other program's uninstall.exe and notes are untouched"
+    else
+        fail "$1: the other program's files in $tools were changed"
+    fi
+}
+
+# The display service registered from the folder outside the code page: the
+# panel switches the resolution through it.
+in_folder "$copy"
+install "/D=$copy"
+status=$?
+[ $status -eq 0 ] || fail "the install into $copy exited $status"
+check_installed "a folder outside the code page" "${defaults[@]}"
+start_entries
+if wait_until 60 panel_exists && hidden; then
+    run_wine "$folder_unix/quellpadctl.exe" toggle >/dev/null
+    wait_until 10 shown
+    click_panel() { timeout 5 xdotool mousemove $((panel_left + $1)) $((panel_top + $2)) click 1; }
+    click_panel 478 204
+    if wait_until 10 screen_is 800x600; then
+        click_panel 667 204
+        wait_until 10 screen_is 1024x600
+        pass "from $copy the panel switched the resolution through the display service (800x600 and back to $(current_size))"
+    else
+        fail "from $copy a click on 800x600 left the screen at $(current_size)"
+    fi
+else
+    fail "the panel did not start from $copy"
+fi
+# Ended, as an install elsewhere that does not know of them would not.
+for program in quellpadctl.exe quellpad-hotkey.exe quellpad-power.exe; do
+    WINE_TIMEOUT=30 run_wine "$folder_unix/$program" quit >/dev/null
+done
+settle
+
+# An install the setup does not know of (its key's InstallDir gone) is left
+# as an orphan, with its own uninstaller, by an install into Tools; the
+# display class stays the orphan's, a file other than Tools' own.
+run_wine reg delete 'HKLM\Software\Quellpad' /v InstallDir /f >/dev/null
+without_display=$(printf '%s\n' "${defaults[@]}" | grep -vx display)
+display_elsewhere="$copy\quellpad-display-service.dll"
+in_folder "$tools"
+install "/D=$tools"
+status=$?
+[ $status -eq 0 ] || fail "the install into $tools exited $status"
+check_installed "into a folder with others' files, an orphan elsewhere" $without_display
+check_own_size "there"
+others_untouched "the install"
+# The orphan's uninstaller ends the programs and takes its own files and
+# class; every entry stays Tools'.
+uninstall "$copy"
+status=$?
+[ $status -eq 0 ] || fail "the orphan's uninstall exited $status"
+display_elsewhere=""
+check_installed "after the orphan in $copy was uninstalled" $without_display
+run_wine reg query 'HKLM\Software\Quellpad' /v InstallDir >/dev/null ||
+    fail "the orphan's uninstaller removed the setup's key"
+
+# An install back into the other folder finds the one in Tools and removes
+# it first (the companions as Tools had them).
+in_folder "$copy"
+install "/D=$copy"
+status=$?
+[ $status -eq 0 ] || fail "the install back into $copy exited $status"
+if [ "$(cd "$tools_unix" && ls | tr '\n' ' ')" = "notes.txt uninstall.exe " ]; then
+    pass "the install into $copy removed the earlier one in $tools first"
+else
+    fail "$tools holds $(cd "$tools_unix" && ls | tr '\n' ' ')"
+fi
+check_installed "back in $copy" $without_display
+uninstall "$copy"
+status=$?
+others_untouched "the uninstalls"
+if [ $status -eq 0 ] && same_as before_copies "$settings_pattern"; then
+    pass "after those installs and uninstalls the prefix is as before them, the user's settings aside"
+else
+    fail "the installs into $tools and $copy: the last uninstall exited $status, differences above"
+fi
+rm -rf "$tools_unix"
+run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
+in_folder 'C:\Program Files\Quellpad'
 
 # ---- the defaults on notebooks with the vendor's parts ---------------------------
 
@@ -367,10 +543,106 @@ for case in "${vendor_cases[@]}"; do
     done
 done
 run_wine reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null
+
+# The maker's display service registered after ours: a plain upgrade leaves
+# the display service out, the class the maker's; one that asks for it
+# installs the file but registers nothing over the maker's; the uninstall
+# leaves the class.
+class_value() { stored_value system.reg "Software\\Classes\\CLSID\\$display_clsid\\InprocServer32" @; }
+install
+vendor_part display-elsewhere on
+install
+status=$?
+[ $status -eq 0 ] || fail "the upgrade after the maker's display service came exited $status"
+check_installed "an upgrade after the maker's display service came" $(printf '%s\n' "${defaults[@]}" | grep -vx display)
+install /COMPONENTS=hotkey,display,power
+status=$?
+if [ $status -eq 0 ] && [ -f "$folder_unix/quellpad-display-service.dll" ] && [ "$(class_value)" = "$display_elsewhere" ]; then
+    pass "asked for the display service, the setup installs it and leaves the maker's class ($display_elsewhere)"
+else
+    fail "asked for the display service: status $status, the class is '$(class_value)'"
+fi
+uninstall "$folder"
+status=$?
+if [ $status -eq 0 ] && [ "$(class_value)" = "$display_elsewhere" ]; then
+    pass "the uninstall leaves the maker's class"
+else
+    fail "the uninstall: status $status, the class is '$(class_value)'"
+fi
+vendor_part display-elsewhere off
+
 if same_as before_vendor ""; then
     pass "after those installs and uninstalls the prefix is as before them"
 else
     fail "the installs with the vendor's parts left the differences above"
+fi
+
+# ---- files in use ---------------------------------------------------------------------
+
+# The panel runs where the setup cannot see its window (another desktop), so
+# its file stays in use. The upgrade puts the new file beside it, which
+# replaces it when Windows starts again (wineboot -r is the restart here),
+# and says so with exit code 3010 (194, its low byte, to this shell). The
+# uninstall deletes what it can and the rest at the restart, keeps the
+# install listed with its uninstaller until then, and has that run once
+# more after the restart, which ends it.
+snapshot before_in_use
+install /COMPONENTS=
+[ $? -eq 0 ] || fail "the install of the panel alone exited $?"
+# The installed panel marked, so that its replacement shows.
+printf 'x' >>"$folder_unix/quellpad.exe"
+settings_key_made() { run_wine reg query 'HKCU\Software\Brivanta' >/dev/null 2>&1; }
+hidden_panel() {
+    run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null 2>&1
+    rm -f "$tmp/hidden.status"
+    background_log=hidden.log start_background "$tmp/hidden.status" explorer /desktop=Hidden,640x480 "$folder\quellpad.exe"
+    wait_until 60 settings_key_made || fail "the panel did not start on another desktop"
+}
+end_hidden_panel() {
+    run_wine taskkill /f /im quellpad.exe >/dev/null
+    settle
+}
+pending() { run_wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | grep -o 'quellpad[^\\]*' | tr '\n' ' '; }
+restart() { settle; WINE_TIMEOUT=120 run_wine wineboot -r >/dev/null; settle; }
+
+hidden_panel
+install /COMPONENTS=
+status=$?
+if [ $status -eq 194 ] && [ -f "$folder_unix/quellpad.exe.new" ] && [ -n "$(pending)" ]; then
+    pass "an upgrade with the panel's file in use exits 3010; at the restart: $(pending)"
+else
+    fail "the upgrade with the panel's file in use exited $status; at the restart: '$(pending)'"
+fi
+end_hidden_panel
+restart
+if cmp -s "$folder_unix/quellpad.exe" "$build_dir/quellpad.exe" && [ ! -e "$folder_unix/quellpad.exe.new" ]; then
+    pass "after the restart the new quellpad.exe is in place"
+else
+    fail "after the restart: $(cd "$folder_unix" && ls | tr '\n' ' ')"
+fi
+
+hidden_panel
+run_setup "$folder_unix/quellpad-uninstall.exe" /S "_?=$(run_wine winepath -s "$folder" | tr -d '\r')"
+status=$?
+# Read live: the registry files are written once every program has ended.
+entry="$(reg_value "HKLM\\$uninstall_key" DisplayName)"
+again="$(run_wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunOnce' /v 'Quellpad uninstall' | tr -d '\r' | sed -n 's/.*REG_SZ *//p')"
+if [ $status -eq 194 ] && [ -f "$folder_unix/quellpad.exe" ] && [ ! -e "$folder_unix/quellpadctl.exe" ] &&
+   [ -f "$folder_unix/quellpad-uninstall.exe" ] && [ "$entry" = Quellpad ] && [ -n "$again" ] &&
+   ! run_wine reg query "HKLM\\$run_key" /v Quellpad >/dev/null; then
+    pass "an uninstall with the panel's file in use exits 3010, keeps the install listed and runs again after the restart ($again)"
+else
+    fail "the uninstall with the panel's file in use: status $status, files $(cd "$folder_unix" && ls | tr '\n' ' '), entry '$entry', again '$again'"
+fi
+end_hidden_panel
+restart
+# Run again, not in place, the uninstaller ran from its copy in the
+# temporary folder, which it leaves there, as it always does then.
+restart
+if same_as before_in_use "$settings_pattern|/Temp/~nsu"; then
+    pass "after the restart the uninstall is complete: the prefix is as before the install"
+else
+    fail "after the restart the uninstall left the differences above"
 fi
 
 # ---- the finish page starts the programs -------------------------------------------
@@ -391,7 +663,7 @@ press() {  # KEY on the setup's window
     timeout 5 xdotool key "$1" 2>/dev/null
 }
 # The uninstaller is written last but for the entries describing the install.
-installed() { [ -f "$folder_unix/uninstall.exe" ]; }
+installed() { [ -f "$folder_unix/quellpad-uninstall.exe" ]; }
 hotkey_exists() { vendor_window QuellpadHotkey; }
 power_exists() { vendor_window OhmBerry; }
 rm -f "$tmp/setup.status"

@@ -135,7 +135,7 @@ folder_unix="$(unix_path "$folder")"
 # Wine passes for Vista and later here: every companion but the colour
 # engine, whose row the panel shows on XP only.
 present="$(cd "$folder_unix" 2>/dev/null && ls | LC_ALL=C sort | tr '\n' ' ')"
-want="quellpad-display-service.dll quellpad-hotkey.exe quellpad-power.exe quellpad.exe quellpadctl.exe uninstall.exe "
+want="quellpad-display-service.dll quellpad-hotkey.exe quellpad-power.exe quellpad-uninstall.exe quellpad.exe quellpadctl.exe "
 if [ "$present" = "$want" ]; then pass "$folder holds $present"; else fail "$folder holds '$present', not '$want'"; fi
 # The machine field of each file's PE header: 0x014c, i386.
 machine() { od -An -tx1 -j "$((16#$(od -An -tx4 -j 60 -N 4 "$1" | tr -d ' ') + 4))" -N 2 "$1" | tr -d ' '; }
@@ -154,7 +154,7 @@ else
     fail "the setup's own key: Components '$components'"
 fi
 value="$(stored_value system.reg "$view32\\$uninstall_key" UninstallString)"
-if [ "$value" = "\"$folder\\uninstall.exe\"" ] &&
+if [ "$value" = "\"$folder\\quellpad-uninstall.exe\"" ] &&
    [ "$(stored_value system.reg "$view32\\$uninstall_key" DisplayName)" = Quellpad ] &&
    [ -n "$(stored_value system.reg "$view32\\$uninstall_key" EstimatedSize)" ]; then
     pass "Add/Remove Programs entry in the 32-bit view ($((16#$(stored_value system.reg "$view32\\$uninstall_key" EstimatedSize | sed 's/dword://'))) KB)"

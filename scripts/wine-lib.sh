@@ -392,9 +392,9 @@ uninstall() {  # FOLDER (Windows path) ARGUMENTS...: a silent uninstall; its sta
     unix="$(unix_path "$folder")"
     # The folder's short name: the uninstaller takes _?= only unquoted.
     short="$(run_wine winepath -s "$folder" | tr -d '\r')"
-    run_setup "$unix/uninstall.exe" /S "$@" "_?=$short"
+    run_setup "$unix/quellpad-uninstall.exe" /S "$@" "_?=$short"
     status=$?
-    rm -f "$unix/uninstall.exe"
+    rm -f "$unix/quellpad-uninstall.exe"
     rmdir "$unix" 2>/dev/null
     return $status
 }
@@ -448,7 +448,9 @@ stored_value() {  # HIVE KEY NAME
         index($0, want) == 1 { rest = substr($0, length(want) + 1)
                                if (index(rest, name "=") == 1) { print substr(rest, length(name) + 2); exit } }')"
     case $line in
-        \"*) line="${line#\"}"; line="${line%\"}"; line="${line//\\\"/\"}"; printf '%s\n' "${line//\\\\/\\}" ;;
+        # Wine writes a letter beyond ASCII as \x and its hex code.
+        \"*) line="${line#\"}"; line="${line%\"}"
+             printf '%s\n' "$line" | perl -CS -pe 's/\\(?:x([0-9a-fA-F]{1,4})|(.))/defined $1 ? chr(hex $1) : $2/ge' ;;
         *) printf '%s\n' "$line" ;;
     esac
 }

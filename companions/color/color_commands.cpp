@@ -43,7 +43,8 @@ const char kEngineUsage[] =
     "                                              1..6 or normal, gamma, vivid, theater, soft, myprofile\n"
     "       quellpad-color quit                    end the running engine\n";
 
-EngineCommand DecodeEngineCommand(uint32_t wParam) {
+EngineCommand DecodeEngineCommand(uint64_t wParam) {
+    if ((wParam >> 32) != 0) return {EngineRequest::Unknown, 0};
     uint32_t id = wParam & 0xFFFF;
     int preset = static_cast<int>((wParam >> 16) & 0xFFFF);
     if (id != kColorPresetCommand && id != kColorPresetElsewhereCommand) return {EngineRequest::Unknown, 0};

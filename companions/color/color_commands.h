@@ -21,7 +21,9 @@ struct EngineCommand {
     EngineRequest request;
     int preset;  // the high word of a select command, else 0
 };
-EngineCommand DecodeEngineCommand(uint32_t wParam);
+// wParam as the window received it: on 64-bit Windows bits above the
+// command's 32 make it no command of ours (Unknown), as for the power manager.
+EngineCommand DecodeEngineCommand(uint64_t wParam);
 // wParam of a select command carrying the preset.
 uint32_t EngineCommandFor(EngineRequest request, int preset);
 

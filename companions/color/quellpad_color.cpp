@@ -10,6 +10,7 @@
 #include "backends/color_engine_protocol.h"
 #include "companions/color/color_commands.h"
 #include "companions/color/color_presets.h"
+#include "companions/common/companion_log.h"
 #include "companions/common/single_instance.h"
 #include "platform/win32.h"
 #include "shell/panel_messages.h"
@@ -21,7 +22,6 @@ const char kProfileKey[] = COLOR_MODE_KEY "\\MyProfile";
 // Long enough for a busy engine, short enough for a script.
 const UINT kForwardTimeoutMs = 5000;
 
-const char* logPath = nullptr;
 int currentPreset = 0;  // the preset in effect, 0 before the first one
 GammaRamp startRamp;    // the display's ramp before the engine began, put back at the end
 bool startRampRead = false;
@@ -35,9 +35,7 @@ void Log(const char* format, ...) {
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     OutputDebugStringA(line);
-    if (!logPath) return;
-    // Binary: one newline a line, as the other companions write theirs.
-    if (FILE* log = std::fopen(logPath, "ab")) {
+    if (FILE* log = OpenCompanionLog()) {
         std::fprintf(log, "%s\n", line);
         std::fclose(log);
     }
@@ -152,7 +150,7 @@ LRESULT OnSelect(const EngineCommand& command) {
 
 LRESULT OnCommand(WPARAM wParam, LPARAM lParam) {
     Log("command 0x%08llx 0x%08llx", static_cast<unsigned long long>(wParam), static_cast<unsigned long long>(lParam));
-    EngineCommand command = DecodeEngineCommand(static_cast<uint32_t>(wParam));
+    EngineCommand command = DecodeEngineCommand(static_cast<uint64_t>(wParam));
     switch (command.request) {
     case EngineRequest::SelectPreset:
     case EngineRequest::SelectPresetElsewhere:
@@ -219,7 +217,7 @@ HWND FindEngine() { return FindWindowA(COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_W
 
 int main(int argc, char** argv) {
     EngineCommandLine line = ParseEngineCommandLine(argc, argv);
-    logPath = line.logPath;
+    SetCompanionLog(argc, argv, line.logPath);
     switch (line.action) {
     case EngineAction::Usage:
         std::fprintf(stderr, "quellpad-color: %s\n%s", line.error, kEngineUsage);

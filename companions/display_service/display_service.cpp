@@ -17,9 +17,12 @@ namespace {
 
 const CLSID kDisplayServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};
 const IID kDisplayServiceInterface = {0x86709F66, 0x89C5, 0x4B19, {0xA8, 0x3F, 0xE4, 0x99, 0x5E, 0x21, 0x59, 0x9A}};
-const char kClassKey[] = "Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}";
-const char kServerKey[] = "Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}\\InprocServer32";
-const char kClassName[] = "Quellpad display service";
+// Wide throughout: the module's path may hold letters outside the system's
+// code page (a folder named in another script).
+const wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}";
+const wchar_t kServerKey[] = L"Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}\\InprocServer32";
+const wchar_t kLocalServerKey[] = L"Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}\\LocalServer32";
+const wchar_t kClassName[] = L"Quellpad display service";
 
 HINSTANCE module = nullptr;
 // Live objects and class-factory locks: the DLL may unload when both are 0.
@@ -139,17 +142,55 @@ public:
 };
 CDisplayServiceFactory factory;
 
-bool SetStringValue(HKEY key, const char* name, const char* text) {
-    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                          static_cast<DWORD>(std::strlen(text) + 1)) == ERROR_SUCCESS;
+bool SetStringValue(HKEY key, const wchar_t* name, const wchar_t* text) {
+    return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                          static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool CreateKeyWithDefault(const char* path, const char* text, HKEY* opened) {
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, opened, nullptr) != ERROR_SUCCESS)
+bool CreateKeyWithDefault(const wchar_t* path, const wchar_t* text, HKEY* opened) {
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, opened, nullptr) != ERROR_SUCCESS)
         return false;
     if (SetStringValue(*opened, nullptr, text)) return true;
     RegCloseKey(*opened);
     return false;
+}
+
+bool KeyExists(const wchar_t* path) {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// The default value of PATH: true with *text filled (possibly empty) when
+// the key exists.
+bool ReadDefault(const wchar_t* path, wchar_t* text, DWORD capacity) {
+    text[0] = L'\0';
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD type = 0, size = (capacity - 1) * sizeof(wchar_t);
+    LONG result = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+    RegCloseKey(key);
+    if (result == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ))
+        text[size / sizeof(wchar_t)] = L'\0';
+    else
+        text[0] = L'\0';
+    return true;
+}
+
+bool ModulePath(wchar_t* path, DWORD capacity) {
+    DWORD length = GetModuleFileNameW(module, path, capacity);
+    return length != 0 && length < capacity;
+}
+
+// Whose the class is: nobody's (no server registered), this module's, or
+// another's (the notebook's own service, a copy of ours elsewhere).
+enum class ClassOwner { Nobody, ThisModule, Another };
+ClassOwner OwnerOfClass(const wchar_t* modulePath) {
+    if (KeyExists(kLocalServerKey)) return ClassOwner::Another;
+    wchar_t server[MAX_PATH + 1];
+    if (!ReadDefault(kServerKey, server, MAX_PATH + 1) || server[0] == L'\0') return ClassOwner::Nobody;
+    return lstrcmpiW(server, modulePath) == 0 ? ClassOwner::ThisModule : ClassOwner::Another;
 }
 
 }  // namespace
@@ -176,25 +217,32 @@ HRESULT STDAPICALLTYPE DllCanUnloadNow() { return objectCount == 0 && lockCount 
 // Per machine: the class must be seen by every user (and Wine does not look
 // at per-user classes).
 HRESULT STDAPICALLTYPE DllRegisterServer() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(module, path, sizeof path);
-    if (length == 0 || length >= sizeof path) return SELFREG_E_CLASS;
+    wchar_t path[MAX_PATH];
+    if (!ModulePath(path, MAX_PATH)) return SELFREG_E_CLASS;
+    // Registered to another file, the class stays theirs.
+    if (OwnerOfClass(path) == ClassOwner::Another) return SELFREG_E_CLASS;
     HKEY classKey;
     if (!CreateKeyWithDefault(kClassKey, kClassName, &classKey)) return SELFREG_E_CLASS;
     RegCloseKey(classKey);
     HKEY serverKey;
     if (!CreateKeyWithDefault(kServerKey, path, &serverKey)) return SELFREG_E_CLASS;
-    bool threading = SetStringValue(serverKey, "ThreadingModel", "Both");
+    bool threading = SetStringValue(serverKey, L"ThreadingModel", L"Both");
     RegCloseKey(serverKey);
     return threading ? S_OK : SELFREG_E_CLASS;
 }
 
+// Only a registration naming this very file is removed; another file's, or
+// a class without a server, is left as it is (S_FALSE).
 HRESULT STDAPICALLTYPE DllUnregisterServer() {
-    // Inner key first: XP has no call that deletes a tree.
-    LONG server = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kServerKey);
-    LONG owner = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kClassKey);
+    wchar_t path[MAX_PATH];
+    if (!ModulePath(path, MAX_PATH)) return SELFREG_E_CLASS;
+    if (OwnerOfClass(path) != ClassOwner::ThisModule) return S_FALSE;
+    // Inner key first: XP has no call that deletes a tree. A class key
+    // holding keys of others stays.
+    LONG server = RegDeleteKeyW(HKEY_LOCAL_MACHINE, kServerKey);
+    LONG owned = RegDeleteKeyW(HKEY_LOCAL_MACHINE, kClassKey);
     bool gone = (server == ERROR_SUCCESS || server == ERROR_FILE_NOT_FOUND) &&
-                (owner == ERROR_SUCCESS || owner == ERROR_FILE_NOT_FOUND);
+                (owned == ERROR_SUCCESS || owned == ERROR_FILE_NOT_FOUND);
     return gone ? S_OK : SELFREG_E_CLASS;
 }
 

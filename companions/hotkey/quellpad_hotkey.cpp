@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "companions/common/command_line.h"
+#include "companions/common/companion_log.h"
 #include "companions/common/companion_names.h"
 #include "companions/common/single_instance.h"
 #include "companions/hotkey/hotkey_resources.h"
@@ -24,15 +25,13 @@ const UINT kTrayCallback = WM_APP + 1;
 // From "quellpad-hotkey --show-icon" while this one runs: show the icon again.
 const UINT kShowIconRequest = WM_APP + 2;
 
-const char* logPath = nullptr;
 bool iconWanted = true;  // false once the user chose "Hide this icon"
 bool iconShown = false;
 TrayCallbackVersion callbackVersion = TrayCallbackVersion::Original;
 UINT taskbarCreated = 0;  // registered: sent to every top-level window when a taskbar starts
 
 void Log(const char* line) {
-    if (!logPath) return;
-    FILE* log = std::fopen(logPath, "ab");  // binary: one "\n" a line on every system
+    FILE* log = OpenCompanionLog();
     if (!log) return;
     std::fprintf(log, "%s\n", line);
     std::fclose(log);
@@ -223,7 +222,7 @@ int main(int argc, char** argv) {
     }
     if (commandLine.companion.action == CompanionAction::Quit)
         return QuitRunningCompanion(HOTKEY_WINDOW_CLASS, HOTKEY_WINDOW_TITLE, "quellpad-hotkey");
-    logPath = commandLine.companion.logPath;
+    SetCompanionLog(argc, argv, commandLine.companion.logPath);
     if (commandLine.showIcon) ForgetIconHidden();
     if (!ClaimSingleInstance(HOTKEY_MUTEX_NAME)) {
         if (commandLine.showIcon) {

@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "companions/common/command_line.h"
+#include "companions/common/companion_log.h"
 #include "companions/common/companion_names.h"
 #include "companions/common/single_instance.h"
 #include "companions/power/power_commands.h"
@@ -33,16 +34,14 @@ const UINT kOsdShowMilliseconds = 2000;
 const int kOsdWidth = 420;
 const int kOsdHeight = 72;
 
-const char* logPath = nullptr;
 HWND osdWindow = nullptr;
 HWND osdText = nullptr;
 HFONT osdFont = nullptr;
 HBRUSH osdBackground = nullptr;
 
 void Log(const char* format, ...) {
-    if (!logPath) return;
     // Opened per line so that a reader sees each command at once.
-    FILE* log = std::fopen(logPath, "ab");  // binary: one "\n" a line on every system
+    FILE* log = OpenCompanionLog();
     if (!log) return;
     va_list arguments;
     va_start(arguments, format);
@@ -71,12 +70,13 @@ void LookUp(Function& function, const char* name) {
 
 void LoadPowrProf() {
     // From the system folder only, never from wherever the program was started.
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    const char name[] = "\\powrprof.dll";
-    if (length == 0 || length + sizeof name > sizeof path) return;
+    // Wide: the path may hold letters outside the system's code page.
+    wchar_t path[MAX_PATH];
+    UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    const wchar_t name[] = L"\\powrprof.dll";
+    if (length == 0 || length + sizeof name / sizeof name[0] > MAX_PATH) return;
     std::memcpy(path + length, name, sizeof name);
-    powrProf.library = LoadLibraryA(path);
+    powrProf.library = LoadLibraryW(path);
     LookUp(powrProf.setActivePwrScheme, "SetActivePwrScheme");
     LookUp(powrProf.powerSetActiveScheme, "PowerSetActiveScheme");
     LookUp(powrProf.powerDuplicateScheme, "PowerDuplicateScheme");
@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
     }
     if (commandLine.action == CompanionAction::Quit)
         return QuitRunningCompanion(POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, "quellpad-power");
-    logPath = commandLine.logPath;
+    SetCompanionLog(argc, argv, commandLine.logPath);
     if (!ClaimSingleInstance(POWER_MUTEX_NAME)) {
         std::fprintf(stderr, "quellpad-power: already running\n");
         return 1;

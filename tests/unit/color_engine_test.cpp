@@ -124,7 +124,7 @@ TEST(ColorPresets, ARampReadBackWithFewerBitsIsTheSame) {
 
 TEST(ColorEngineCommands, WhatTheEngineMakesOfEachCommand) {
     struct Case {
-        uint32_t wParam;
+        uint64_t wParam;
         EngineRequest request;
         int preset;
     };
@@ -139,6 +139,8 @@ TEST(ColorEngineCommands, WhatTheEngineMakesOfEachCommand) {
         {0x00030397, EngineRequest::Unknown, 0},
         {0x00000002, EngineRequest::Unknown, 0},                 // IDCANCEL
         {0x000580C9, EngineRequest::Unknown, 0},                 // a power manager's command
+        {0x0000000100030398ull, EngineRequest::Unknown, 0},      // a 64-bit wParam with high bits set
+        {0x8000000000040399ull, EngineRequest::Unknown, 0},
     };
     for (const Case& c : cases) {
         EngineCommand command = DecodeEngineCommand(c.wParam);
