@@ -22,6 +22,23 @@ int QuitRunningCompanion(const char* windowClass, const char* windowTitle, const
     return PostMessageA(running, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+namespace {
+int destroyDepth = 0;  // everything runs on the UI thread
+}
+
+BOOL DestroyCompanionWindow(HWND window) {
+    ++destroyDepth;
+    BOOL destroyed = DestroyWindow(window);
+    --destroyDepth;
+    return destroyed;
+}
+
+bool DestroyingCompanionWindow() { return destroyDepth > 0; }
+
+bool IsStrayDestroyMessage(UINT message) {
+    return (message == WM_DESTROY || message == WM_NCDESTROY) && !DestroyingCompanionWindow();
+}
+
 int RunMessageLoop() {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -12,3 +12,15 @@ int QuitRunningCompanion(const char* windowClass, const char* windowTitle, const
 
 // Runs the thread's message loop until WM_QUIT; its exit code.
 int RunMessageLoop();
+
+// The system sends WM_DESTROY and WM_NCDESTROY while it destroys a window,
+// and never posts them; another program may post them at any time, and a
+// modal loop of the system's (a move, a menu) dispatches them past ours.
+// A companion destroys its windows through DestroyCompanionWindow, and its
+// window procedures act on those two messages only while
+// DestroyingCompanionWindow() is true.
+BOOL DestroyCompanionWindow(HWND window);
+bool DestroyingCompanionWindow();
+// For a window procedure: true for a WM_DESTROY or WM_NCDESTROY that no
+// destruction of ours is behind (answer it with 0 and nothing else).
+bool IsStrayDestroyMessage(UINT message);

@@ -22,6 +22,7 @@ void LogToggle(bool posted) {
 }
 
 LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsStrayDestroyMessage(message)) return 0;
     switch (message) {
     case WM_HOTKEY:
         if (wParam == kToggleHotkey) {
@@ -31,7 +32,7 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         }
         return 0;
     case WM_CLOSE:
-        DestroyWindow(window);
+        DestroyCompanionWindow(window);
         return 0;
     case WM_DESTROY:
         UnregisterHotKey(window, kToggleHotkey);
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     if (!RegisterHotKey(window, kToggleHotkey, MOD_CONTROL | MOD_ALT, 'Q')) {
         std::fprintf(stderr, "quellpad-hotkey: Ctrl+Alt+Q is taken by another program\n");
-        DestroyWindow(window);
+        DestroyCompanionWindow(window);
         return 1;
     }
     return RunMessageLoop();
