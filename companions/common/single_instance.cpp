@@ -39,6 +39,15 @@ bool IsStrayDestroyMessage(UINT message) {
     return (message == WM_DESTROY || message == WM_NCDESTROY) && !DestroyingCompanionWindow();
 }
 
+void LeaveSystemLoops() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info)) return;
+    // The loop reads Escape off the queue itself, whatever window it names.
+    if (info.flags & GUI_INMOVESIZE) PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+    if (info.flags & GUI_INMENUMODE) EndMenu();
+}
+
 int RunMessageLoop() {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -24,3 +24,9 @@ bool DestroyingCompanionWindow();
 // For a window procedure: true for a WM_DESTROY or WM_NCDESTROY that no
 // destruction of ours is behind (answer it with 0 and nothing else).
 bool IsStrayDestroyMessage(UINT message);
+
+// Before a companion quits from inside one of the system's modal loops (a
+// move or size loop a stray caption press started, a menu): ends that loop.
+// Wine's move loop takes WM_QUIT for itself and ends only on a button
+// release, Enter or Escape, so without this the companion would never end.
+void LeaveSystemLoops();

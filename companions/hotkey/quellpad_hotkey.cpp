@@ -36,6 +36,7 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_DESTROY:
         UnregisterHotKey(window, kToggleHotkey);
+        LeaveSystemLoops();
         PostQuitMessage(0);
         return 0;
     }

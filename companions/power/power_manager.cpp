@@ -206,6 +206,7 @@ LRESULT CALLBACK PowerManagerProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         if (osdWindow) DestroyCompanionWindow(osdWindow);
         osdWindow = nullptr;
+        LeaveSystemLoops();
         PostQuitMessage(0);
         return 0;
     }
