@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak
+.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine
 
 all: build
 
@@ -78,12 +78,20 @@ soak: build-sanitize
 # again in a prefix of its own, its power schemes, its defaults beside the
 # vendor's parts and its finish page (scripts/wine-install-check.sh); each skipped,
 # and said so, where the script finds no wine64, X server or the tools it
-# drives them with (status 77).
+# drives them with (status 77). The Vista run again with the prefix
+# reporting Windows 10.
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
+	WINE_WINDOWS_VERSION=win10 timeout 600 bash scripts/wine-run.sh build-win-x86_64 build-win-x86_64/wine-run-win10 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
 	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
+
+# Random messages to the panel and the companions under Wine, toggles in
+# between (scripts/wine-storm.sh): `make storm-wine SEED=7 COUNT=50000`.
+COUNT ?= 50000
+storm-wine: win-x86_64
+	bash scripts/wine-storm.sh build-win-x86_64 $(SEED) $(COUNT)
 
 # The shipped 32-bit program under 32-bit Wine, which qemu runs here
 # (scripts/wine-run-i686.sh), and the shipped 32-bit setup installed and

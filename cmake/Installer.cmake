@@ -8,7 +8,6 @@ if(NOT QUELLPAD_MAKENSIS)
   return()
 endif()
 
-set(QUELLPAD_VERSION 1.0.0)
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(setup_arch amd64)
 else()
@@ -27,7 +26,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/quellpad-setup.exe
   COMMAND ${QUELLPAD_MAKENSIS} -V2 -DARCH=${setup_arch} -DSRCDIR=${CMAKE_BINARY_DIR}
-          -DVERSION=${QUELLPAD_VERSION} -DOUTFILE=${CMAKE_BINARY_DIR}/quellpad-setup.exe
+          -DVERSION=${PROJECT_VERSION} -DCOMPANY=${QUELLPAD_COMPANY} -DOUTFILE=${CMAKE_BINARY_DIR}/quellpad-setup.exe
           ${CMAKE_SOURCE_DIR}/installer/quellpad.nsi
   DEPENDS ${setup_inputs} ${CMAKE_SOURCE_DIR}/installer/quellpad.nsi ${CMAKE_SOURCE_DIR}/skin/icon128.ico
   COMMENT "Making quellpad-setup.exe (${setup_arch})"

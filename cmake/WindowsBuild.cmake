@@ -34,6 +34,9 @@ add_executable(quellpad WIN32
   ${PROGRAM_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/framework/win32_main.cpp
   ${CMAKE_SOURCE_DIR}/res/quellpad.rc)
+# Its icon is in res/quellpad.rc.
+include(${CMAKE_SOURCE_DIR}/cmake/WindowsResources.cmake)
+quellpad_windows_resources(quellpad DESCRIPTION "Quellpad quick settings panel")
 target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quellpad PRIVATE freeimage_static
   user32 gdi32 msimg32 winmm ole32 oleaut32 oleacc advapi32 wtsapi32 uuid)
@@ -42,3 +45,4 @@ add_subdirectory(tools/win)
 add_subdirectory(companions)
 # Last: the setup carries what the lines above made.
 include(${CMAKE_SOURCE_DIR}/cmake/Installer.cmake)
+quellpad_check_windows_resources()

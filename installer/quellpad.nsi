@@ -1,7 +1,10 @@
 ; The Quellpad setup: one script for both architectures.
 ;
 ;   makensis -DARCH=x86|amd64 -DSRCDIR=<folder with the programs> \
-;            -DVERSION=<x.y.z> -DOUTFILE=<setup.exe> installer/quellpad.nsi
+;            -DVERSION=<x.y.z> -DCOMPANY=<name> -DOUTFILE=<setup.exe> installer/quellpad.nsi
+;
+; VERSION and COMPANY are the build's (cmake/WindowsResources.cmake), as in
+; every program it carries.
 ;
 ; x86 is the shipped setup with the 32-bit programs; amd64 its twin with the
 ; 64-bit ones. The optional programs go into the setup only when SRCDIR holds
@@ -28,7 +31,10 @@ Unicode true
   !error "SRCDIR must name the folder with the programs"
 !endif
 !ifndef VERSION
-  !define VERSION "1.0.0"
+  !error "VERSION must be the build's version"
+!endif
+!ifndef COMPANY
+  !error "COMPANY must be the build's company name"
 !endif
 !ifndef OUTFILE
   !define OUTFILE "quellpad-setup.exe"
@@ -86,6 +92,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "CompanyName" "${COMPANY}"
 VIAddVersionKey "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"

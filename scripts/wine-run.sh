@@ -22,6 +22,11 @@
 # panel run with Wine's message trace answers the erase of a show itself.
 # Then with it, registered by regsvr32: the resolution buttons switch the X
 # screen.
+#
+# WINE_WINDOWS_VERSION=win10 (or another of Wine's names) makes the prefix
+# report that Windows; the programs' manifests name every system up to the
+# current one, so they see it as it is, and the panel must still run in its
+# Vista layout: every check above holds there too.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -49,6 +54,14 @@ start_xvfb -noreset
 add_notebook_modes
 make_prefix
 note "Wine prefix made"
+if [ -n "${WINE_WINDOWS_VERSION:-}" ]; then
+    if run_wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d "$WINE_WINDOWS_VERSION" /f >/dev/null; then
+        note "the prefix reports Windows as $WINE_WINDOWS_VERSION"
+    else
+        fail "could not set the prefix's Windows version to $WINE_WINDOWS_VERSION"
+        exit 1
+    fi
+fi
 use_test_powrprof "$exe_dir"
 
 # ---- helpers on the program's windows ------------------------------------------

@@ -166,12 +166,16 @@ LRESULT OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsStrayDestroyMessage(message)) return 0;
     if (ResetsRamp(message, wParam) && currentPreset) ApplyPreset(currentPreset, "again, the system may have reset it");
     switch (message) {
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
     case WM_POWERBROADCAST:
         return TRUE;
+    case WM_CLOSE:
+        DestroyCompanionWindow(window);
+        return 0;
     case WM_DESTROY:
         WTSUnRegisterSessionNotification(window);
         if (startRampRead) {
@@ -179,6 +183,7 @@ LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
             if (screen && SetDeviceGammaRamp(screen, &startRamp)) Log("ending: the display's own ramp put back");
             if (screen) ReleaseDC(nullptr, screen);
         }
+        LeaveSystemLoops();
         PostQuitMessage(0);
         return 0;
     }

@@ -22,6 +22,32 @@ int QuitRunningCompanion(const char* windowClass, const char* windowTitle, const
     return PostMessageA(running, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+namespace {
+int destroyDepth = 0;  // everything runs on the UI thread
+}
+
+BOOL DestroyCompanionWindow(HWND window) {
+    ++destroyDepth;
+    BOOL destroyed = DestroyWindow(window);
+    --destroyDepth;
+    return destroyed;
+}
+
+bool DestroyingCompanionWindow() { return destroyDepth > 0; }
+
+bool IsStrayDestroyMessage(UINT message) {
+    return (message == WM_DESTROY || message == WM_NCDESTROY) && !DestroyingCompanionWindow();
+}
+
+void LeaveSystemLoops() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info)) return;
+    // The loop reads Escape off the queue itself, whatever window it names.
+    if (info.flags & GUI_INMOVESIZE) PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+    if (info.flags & GUI_INMENUMODE) EndMenu();
+}
+
 int RunMessageLoop() {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -12,3 +12,21 @@ int QuitRunningCompanion(const char* windowClass, const char* windowTitle, const
 
 // Runs the thread's message loop until WM_QUIT; its exit code.
 int RunMessageLoop();
+
+// The system sends WM_DESTROY and WM_NCDESTROY while it destroys a window,
+// and never posts them; another program may post them at any time, and a
+// modal loop of the system's (a move, a menu) dispatches them past ours.
+// A companion destroys its windows through DestroyCompanionWindow, and its
+// window procedures act on those two messages only while
+// DestroyingCompanionWindow() is true.
+BOOL DestroyCompanionWindow(HWND window);
+bool DestroyingCompanionWindow();
+// For a window procedure: true for a WM_DESTROY or WM_NCDESTROY that no
+// destruction of ours is behind (answer it with 0 and nothing else).
+bool IsStrayDestroyMessage(UINT message);
+
+// Before a companion quits from inside one of the system's modal loops (a
+// move or size loop a stray caption press started, a menu): ends that loop.
+// Wine's move loop takes WM_QUIT for itself and ends only on a button
+// release, Enter or Escape, so without this the companion would never end.
+void LeaveSystemLoops();

@@ -183,6 +183,7 @@ void Act(HWND window, TrayAction action) {
 }
 
 LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsStrayDestroyMessage(message)) return 0;
     switch (message) {
     case WM_HOTKEY:
         if (wParam == kToggleHotkey) TogglePanel();
@@ -195,11 +196,12 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (!iconShown) ShowIcon(window);
         return 0;
     case WM_CLOSE:
-        DestroyWindow(window);
+        DestroyCompanionWindow(window);
         return 0;
     case WM_DESTROY:
         RemoveIcon(window);
         UnregisterHotKey(window, kToggleHotkey);
+        LeaveSystemLoops();
         PostQuitMessage(0);
         return 0;
     }
@@ -249,7 +251,7 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     if (!RegisterHotKey(window, kToggleHotkey, MOD_CONTROL | MOD_ALT, 'Q')) {
         std::fprintf(stderr, "quellpad-hotkey: Ctrl+Alt+Q is taken by another program\n");
-        DestroyWindow(window);
+        DestroyCompanionWindow(window);
         return 1;
     }
     taskbarCreated = RegisterWindowMessageA("TaskbarCreated");

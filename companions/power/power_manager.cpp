@@ -215,15 +215,18 @@ void OnOsdCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK PowerManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsStrayDestroyMessage(message)) return 0;
     switch (message) {
     case WM_COMMAND:
         OnPowerCommand(wParam, lParam);
         return 0;
     case WM_CLOSE:
-        DestroyWindow(window);
+        DestroyCompanionWindow(window);
         return 0;
     case WM_DESTROY:
-        if (osdWindow) DestroyWindow(osdWindow);
+        if (osdWindow) DestroyCompanionWindow(osdWindow);
+        osdWindow = nullptr;
+        LeaveSystemLoops();
         PostQuitMessage(0);
         return 0;
     }
@@ -231,7 +234,10 @@ LRESULT CALLBACK PowerManagerProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CALLBACK OsdProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsStrayDestroyMessage(message)) return 0;
     switch (message) {
+    case WM_CLOSE:
+        return 0;  // the display goes with the power manager, never alone
     case WM_COMMAND:
         OnOsdCommand(wParam, lParam);
         return 0;
