@@ -176,7 +176,7 @@ void Act(HWND window, TrayAction action) {
     case TrayAction::Exit: {
         PanelRequest quit;
         if (PanelRequestFor("quit", &quit)) Log(PostToPanel(quit) ? "exit quit-posted" : "exit no-panel");
-        DestroyWindow(window);
+        DestroyCompanionWindow(window);
         return;
     }
     }
