@@ -145,11 +145,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
         if (!object) return E_POINTER;
         *object = nullptr;
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const LONG id = target.id;
         if (id == self_) return E_INVALIDARG;
         *object = Make(id);
         return *object ? S_OK : E_OUTOFMEMORY;
@@ -157,24 +155,21 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!name) return E_POINTER;
         *name = nullptr;
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const AccessibleNode& node = target.node;
         *name = LoadName(AccessibleNameId(node, vistaMode));
         return *name ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         if (!value) return E_POINTER;
         *value = nullptr;
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const CQuellpadDlg& dialog = *target.dialog;
+        const AccessibleNode& node = target.node;
         int32_t number;
-        if (!AccessibleValue(*dialog, node, &number)) return DISP_E_MEMBERNOTFOUND;
+        if (!AccessibleValue(dialog, node, &number)) return DISP_E_MEMBERNOTFOUND;
         *value = NumberText(number);
         return *value ? S_OK : E_OUTOFMEMORY;
     }
@@ -182,23 +177,20 @@ public:
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
         VariantInit(role);
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const AccessibleNode& node = target.node;
         SetI4(role, AccessibleRole(node));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
         VariantInit(state);
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
-        SetI4(state, static_cast<LONG>(AccessibleState(*dialog, vistaMode, node)));
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const CQuellpadDlg& dialog = *target.dialog;
+        const AccessibleNode& node = target.node;
+        SetI4(state, static_cast<LONG>(AccessibleState(dialog, vistaMode, node)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* text) override { return Nothing(text); }
@@ -224,11 +216,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!action) return E_POINTER;
         *action = nullptr;
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const AccessibleNode& node = target.node;
         if (AccessibleRole(node) != ROLE_SYSTEM_RADIOBUTTON) return S_FALSE;
         *action = LoadName(IDS_ACTION_CHOOSE);
         return *action ? S_OK : S_FALSE;
@@ -236,14 +226,13 @@ public:
     HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
         if (!left || !top || !width || !height) return E_POINTER;
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
-        RECT rect = AccessibleClientRect(*dialog, vistaMode, node);
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const CQuellpadDlg& dialog = *target.dialog;
+        const AccessibleNode& node = target.node;
+        RECT rect = AccessibleClientRect(dialog, vistaMode, node);
         POINT origin{0, 0};
-        ClientToScreen(dialog->m_hWnd, &origin);
+        ClientToScreen(dialog.m_hWnd, &origin);
         *left = rect.left + origin.x;
         *top = rect.top + origin.y;
         *width = rect.right - rect.left;
@@ -253,11 +242,10 @@ public:
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
         if (!end) return E_POINTER;
         VariantInit(end);
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(start, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target found = Find(start);
+        if (found.status != S_OK) return found.status;
+        const CQuellpadDlg* dialog = found.dialog;
+        const AccessibleNode& node = found.node;
         AccessibleNode self;
         Resolve(Self(), &self);
         AccessibleNode target{AccessibleNode::None, -1, NoItem};
@@ -295,21 +283,17 @@ public:
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const AccessibleNode& node = target.node;
         if (AccessibleRole(node) != ROLE_SYSTEM_RADIOBUTTON) return DISP_E_MEMBERNOTFOUND;
         return ChooseFromAccessibility(*theDialog, node.item) ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        AccessibleNode node;
-        LONG id;
-        const CQuellpadDlg* dialog = nullptr;
-        HRESULT status = Find(child, &dialog, &node, &id);
-        if (status != S_OK) return status;
+        Target target = Find(child);
+        if (target.status != S_OK) return target.status;
+        const AccessibleNode& node = target.node;
         if (AccessibleRole(node) != ROLE_SYSTEM_SLIDER) return DISP_E_MEMBERNOTFOUND;
         int32_t number;
         if (!ParseNumber(value, &number)) return E_INVALIDARG;
@@ -350,10 +334,22 @@ private:
         return dialog;
     }
 
-    HRESULT Find(const VARIANT& child, const CQuellpadDlg** dialog, AccessibleNode* node, LONG* id) const {
-        if (!LivePanel()) return CO_E_OBJNOTCONNECTED;
-        *dialog = Resolve(child, node, id);
-        return *dialog ? S_OK : E_INVALIDARG;
+    // The node a call names, on a live panel.
+    struct Target {
+        const CQuellpadDlg* dialog = nullptr;
+        AccessibleNode node;
+        LONG id = 0;
+        HRESULT status = E_INVALIDARG;
+    };
+    Target Find(const VARIANT& child) const {
+        Target target;
+        if (!LivePanel()) {
+            target.status = CO_E_OBJNOTCONNECTED;
+            return target;
+        }
+        target.dialog = Resolve(child, &target.node, &target.id);
+        if (target.dialog) target.status = S_OK;
+        return target;
     }
 
     // A node handed out by this object: itself as CHILDID_SELF, any other as
