@@ -396,14 +396,14 @@ start_entries
 if wait_until 60 panel_exists && hidden; then
     run_wine "$folder_unix/quellpadctl.exe" toggle >/dev/null
     wait_until 10 shown
-    click_panel() { timeout 5 xdotool mousemove $((panel_left + $1)) $((panel_top + $2)) click 1; }
+    follow_panel
     click_panel 478 204
-    if wait_until 10 screen_is 800x600; then
-        click_panel 667 204
-        wait_until 10 screen_is 1024x600
-        pass "from $copy the panel switched the resolution through the display service (800x600 and back to $(current_size))"
-    else
+    if ! wait_until 10 screen_is 800x600; then
         fail "from $copy a click on 800x600 left the screen at $(current_size)"
+    elif follow_panel && click_panel 667 204 && wait_until 10 screen_is 1024x600; then
+        pass "from $copy the panel switched the resolution through the display service (800x600 and back to 1024x600)"
+    else
+        fail "from $copy a click on 1024x600 left the screen at $(current_size)"
     fi
 else
     fail "the panel did not start from $copy"

@@ -499,6 +499,17 @@ map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }  # 
 # The panel is $panel once the script has taken it, else the one there is.
 shown() { [ "$(map_state "${panel:-$(panel_window)}")" = IsViewable ]; }
 hidden() { [ "$(map_state "${panel:-$(panel_window)}")" = IsUnMapped ]; }
+# Where the panel is on the X screen: a switch to a smaller mode moves it
+# whole onto the screen, so clicks follow it.
+panel_geometry() {  # "X Y WIDTH HEIGHT" of the panel's X window
+    xwininfo -id "${panel:-$(panel_window)}" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {if (h != "") print x, y, w, h}'
+}
+follow_panel() {  # clicks and panel pictures from where the panel now is
+    read -r panel_left panel_top _ _ <<<"$(panel_geometry)"
+    panel_crop="776x408+$panel_left+$panel_top"
+}
+click_panel() { timeout 5 xdotool mousemove $((panel_left + $1)) $((panel_top + $2)) click 1; }  # X Y in the panel
 # Wine keeps a layered window's alpha in _NET_WM_WINDOW_OPACITY and deletes
 # the property when the alpha is 255.
 opaque() { xprop -id "$panel" _NET_WM_WINDOW_OPACITY 2>/dev/null | grep -q 'not found'; }

@@ -364,20 +364,11 @@ fi
 # A switch to a smaller mode must leave the whole panel on the screen at once
 # (its geometry as X has it), so the 1024x600 button that switches back can
 # be clicked; the panel keeps its new place when the screen grows again.
-panel_geometry() {  # "X Y WIDTH HEIGHT" of the panel's X window
-    xwininfo -id "$panel" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {if (h != "") print x, y, w, h}'
-}
-follow_panel() {  # clicks and panel pictures from where the panel now is
-    read -r panel_left panel_top _ _ <<<"$(panel_geometry)"
-    panel_crop="776x408+$panel_left+$panel_top"
-}
 panel_inside() {  # SIZE: the panel wholly inside a screen of that size
     local x y w h
     read -r x y w h <<<"$(panel_geometry)"
     [ -n "$h" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "${1%x*}" ] && [ $((y + h)) -le "${1#*x}" ]
 }
-click_panel() { timeout 5 xdotool mousemove $((panel_left + $1)) $((panel_top + $2)) click 1; }
 small_mode() {  # SIZE BUTTON_X MODE: switch to it, the panel whole, then back by the 1024x600 button
     follow_panel
     click_panel "$2" 204
