@@ -39,6 +39,9 @@ bool IsStrayDestroyMessage(UINT message) {
     return (message == WM_DESTROY || message == WM_NCDESTROY) && !DestroyingCompanionWindow();
 }
 
+namespace {
+bool quitting = false;
+
 void LeaveSystemLoops() {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -47,12 +50,21 @@ void LeaveSystemLoops() {
     if (info.flags & GUI_INMOVESIZE) PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
     if (info.flags & GUI_INMENUMODE) EndMenu();
 }
+}  // namespace
+
+void QuitCompanion() {
+    quitting = true;
+    LeaveSystemLoops();
+    PostQuitMessage(0);
+}
 
 int RunMessageLoop() {
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    MSG msg{};
+    // A modal loop the system ran inside a dispatch may have taken WM_QUIT.
+    while (!quitting) {
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return static_cast<int>(msg.wParam);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    return static_cast<int>(msg.wParam);
+    return 0;
 }

@@ -176,7 +176,7 @@ void Act(HWND window, TrayAction action) {
     case TrayAction::Exit: {
         PanelRequest quit;
         if (PanelRequestFor("quit", &quit)) Log(PostToPanel(quit) ? "exit quit-posted" : "exit no-panel");
-        DestroyWindow(window);
+        DestroyCompanionWindow(window);
         return;
     }
     }
@@ -201,8 +201,7 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         RemoveIcon(window);
         UnregisterHotKey(window, kToggleHotkey);
-        LeaveSystemLoops();
-        PostQuitMessage(0);
+        QuitCompanion();
         return 0;
     }
     if (taskbarCreated != 0 && message == taskbarCreated) {
