@@ -29,6 +29,7 @@ bool IsStrayDestroyMessage(UINT message);
 // Ends the companion from its window's WM_DESTROY: RunMessageLoop returns 0.
 // One of the system's modal loops may be running on this thread (a move or
 // size loop a stray caption press or system command started, a menu): it is
-// asked to end (Escape to the thread, EndMenu), and since Wine's loops take
-// WM_QUIT for themselves, the companion's own loop ends on a flag as well.
+// asked to end (Escape to the thread, EndMenu), again every 100 ms while
+// nested ones remain, and since Wine's loops take WM_QUIT for themselves, the
+// companion's own loop ends on a flag as well.
 void QuitCompanion();
