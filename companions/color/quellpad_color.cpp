@@ -183,8 +183,7 @@ LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
             if (screen && SetDeviceGammaRamp(screen, &startRamp)) Log("ending: the display's own ramp put back");
             if (screen) ReleaseDC(nullptr, screen);
         }
-        LeaveSystemLoops();
-        PostQuitMessage(0);
+        QuitCompanion();
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

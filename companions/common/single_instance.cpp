@@ -39,20 +39,40 @@ bool IsStrayDestroyMessage(UINT message) {
     return (message == WM_DESTROY || message == WM_NCDESTROY) && !DestroyingCompanionWindow();
 }
 
-void LeaveSystemLoops() {
+namespace {
+bool quitting = false;
+
+// Asks a move or size loop (Escape, read off the queue by the loop itself,
+// whatever window it names) and a menu to end; WM_QUIT ends Wine's loops too.
+void LeaveSystemLoops(bool escapeAnyway) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info)) return;
-    // The loop reads Escape off the queue itself, whatever window it names.
-    if (info.flags & GUI_INMOVESIZE) PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
-    if (info.flags & GUI_INMENUMODE) EndMenu();
+    bool known = GetGUIThreadInfo(GetCurrentThreadId(), &info) != FALSE;
+    if (escapeAnyway || (known && (info.flags & GUI_INMOVESIZE)))
+        PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+    if (known && (info.flags & GUI_INMENUMODE)) EndMenu();
+    PostQuitMessage(0);
+}
+
+// Loops nested in each other end one at a time, and an outer one is no
+// longer flagged once an inner one ended: while the companion's own loop has
+// not run again, each tick (dispatched by whatever loop runs) asks again.
+void CALLBACK LeaveSystemLoopsAgain(HWND, UINT, UINT_PTR, DWORD) { LeaveSystemLoops(true); }
+}  // namespace
+
+void QuitCompanion() {
+    quitting = true;
+    LeaveSystemLoops(false);
+    SetTimer(nullptr, 0, 100, LeaveSystemLoopsAgain);
 }
 
 int RunMessageLoop() {
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    MSG msg{};
+    // A modal loop the system ran inside a dispatch may have taken WM_QUIT.
+    while (!quitting) {
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return static_cast<int>(msg.wParam);
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    return static_cast<int>(msg.wParam);
+    return 0;
 }

@@ -10,7 +10,8 @@ bool ClaimSingleInstance(const char* mutexName);
 // of "NAME quit": 0 when it was asked, 1 when none runs (said on stderr).
 int QuitRunningCompanion(const char* windowClass, const char* windowTitle, const char* programName);
 
-// Runs the thread's message loop until WM_QUIT; its exit code.
+// Runs the thread's message loop until WM_QUIT (its exit code) or
+// QuitCompanion (0).
 int RunMessageLoop();
 
 // The system sends WM_DESTROY and WM_NCDESTROY while it destroys a window,
@@ -25,8 +26,10 @@ bool DestroyingCompanionWindow();
 // destruction of ours is behind (answer it with 0 and nothing else).
 bool IsStrayDestroyMessage(UINT message);
 
-// Before a companion quits from inside one of the system's modal loops (a
-// move or size loop a stray caption press started, a menu): ends that loop.
-// Wine's move loop takes WM_QUIT for itself and ends only on a button
-// release, Enter or Escape, so without this the companion would never end.
-void LeaveSystemLoops();
+// Ends the companion from its window's WM_DESTROY: RunMessageLoop returns 0.
+// One of the system's modal loops may be running on this thread (a move or
+// size loop a stray caption press or system command started, a menu): it is
+// asked to end (Escape to the thread, EndMenu), again every 100 ms while
+// nested ones remain, and since Wine's loops take WM_QUIT for themselves, the
+// companion's own loop ends on a flag as well.
+void QuitCompanion();

@@ -201,8 +201,7 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         RemoveIcon(window);
         UnregisterHotKey(window, kToggleHotkey);
-        LeaveSystemLoops();
-        PostQuitMessage(0);
+        QuitCompanion();
         return 0;
     }
     if (taskbarCreated != 0 && message == taskbarCreated) {

@@ -226,8 +226,7 @@ LRESULT CALLBACK PowerManagerProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         if (osdWindow) DestroyCompanionWindow(osdWindow);
         osdWindow = nullptr;
-        LeaveSystemLoops();
-        PostQuitMessage(0);
+        QuitCompanion();
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -142,14 +142,39 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 // WM_CLOSE into the Cancel command.
 void CDialog::OnClose() { Default(); }
 
+// A modal loop of the system's running on this thread (a move or size loop
+// a caption press or a system command began, a menu) never looks at the
+// dialog's flag, so the dialog's own loop would not run again: Wine's move
+// loop ends only on a button release, Enter or Escape, Windows' also when it
+// loses the capture. Loops nested in each other end one at a time: each
+// end (WM_EXITSIZEMOVE) of one asks the next to end.
+void CDialog::LeaveMoveLoop() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    bool flagged = GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMOVESIZE);
+    if (m_moveLoops == 0 && !flagged) return;
+    if (flagged) ReleaseCapture();
+    // Read off the queue by the loop itself; otherwise gone with the window.
+    PostMessageA(m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 void CDialog::EndDialog(int result) {
     m_modalResult = result;
     m_continueModal = false;
+    LeaveMoveLoop();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE)) EndMenu();
 }
 
 BOOL CDialog::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERSIZEMOVE) ++m_moveLoops;
+    if (message == WM_EXITSIZEMOVE) {
+        if (m_moveLoops > 0) --m_moveLoops;
+        if (!m_continueModal && m_hWnd) LeaveMoveLoop();
+    }
     // OK and Cancel commands end the dialog unless the map handles them.
     if (message == WM_COMMAND && lParam == 0) {
         bool mapped = false;

@@ -144,6 +144,8 @@ protected:
 private:
     static INT_PTR CALLBACK FrameworkDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool m_continueModal = false;
+    int m_moveLoops = 0;  // the system's move or size loops under way on this window
+    void LeaveMoveLoop();
     INT_PTR m_modalResult = -1;
 };
 

@@ -24,7 +24,7 @@ void Desktop::Reset() {
     input.clear();
     timers.clear();
     hooks.clear();
-    capture = focus = foreground = foregroundBefore = active = nullptr;
+    capture = moveSize = focus = foreground = foregroundBefore = active = nullptr;
     cursor = POINT{0, 0};
     leftButtonDown = false;
     quitPosted = false;

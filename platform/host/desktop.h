@@ -105,6 +105,7 @@ public:
     std::vector<TimerEntry> timers;
     std::vector<HookEntry> hooks;
     HWND capture = nullptr;
+    HWND moveSize = nullptr;  // the window in the system's move loop
     HWND focus = nullptr;
     HWND foreground = nullptr;
     HWND foregroundBefore = nullptr;  // had the foreground before the present one

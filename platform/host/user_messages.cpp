@@ -409,6 +409,26 @@ BOOL ReleaseCapture() {
 
 HWND GetCapture() { return Desktop::Get().capture; }
 
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info) {
+    if (!info || info->cbSize != sizeof *info) return FALSE;
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    DWORD size = info->cbSize;
+    *info = GUITHREADINFO{};
+    info->cbSize = size;
+    // The stand-in's windows all belong to the one UI thread.
+    (void)threadId;
+    info->hwndActive = desktop.active;
+    info->hwndFocus = desktop.focus;
+    info->hwndCapture = desktop.capture;
+    info->hwndMoveSize = desktop.moveSize;
+    if (desktop.moveSize) info->flags |= GUI_INMOVESIZE;
+    return TRUE;
+}
+
+// The stand-in has no menus: there is never one to end.
+BOOL EndMenu() { return TRUE; }
+
 HWND SetFocus(HWND handle) {
     Desktop& desktop = Desktop::Get();
     HWND previous = desktop.focus;
@@ -517,11 +537,14 @@ void RunMoveLoop(HWND handle, POINT) {
     int originX = window->x, originY = window->y;
     HWND previousCapture = desktop.capture;
     desktop.capture = handle;
+    HWND outerMoveSize = desktop.moveSize;
+    desktop.moveSize = handle;
     sim::Trace("move.begin", "win=" + window->className + " x=" + std::to_string(originX) + " y=" + std::to_string(originY));
     CallWindow(handle, WM_ENTERSIZEMOVE, 0, 0);
     for (;;) {
         if (!desktop.Find(handle)) break;
         if (!desktop.leftButtonDown && desktop.input.empty()) break;  // the press was already released
+        if (desktop.capture != handle) break;  // the capture was taken: Windows ends the loop
         MSG msg;
         if (!TakeMessage(&msg, true)) {
             WaitForWork();
@@ -545,10 +568,18 @@ void RunMoveLoop(HWND handle, POINT) {
             if (desktop.Find(handle)) follow();
             break;
         }
+        // Escape puts the window back, Enter leaves it where it is; both end
+        // the loop, whatever window the key was posted to.
+        if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN)) {
+            if (msg.wParam == VK_ESCAPE && desktop.Find(handle))
+                SetWindowPos(handle, nullptr, originX, originY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
         if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_MOUSEMOVE) continue;
         DispatchMessageA(&msg);
     }
     if (desktop.capture == handle) desktop.capture = previousCapture == handle ? nullptr : previousCapture;
+    desktop.moveSize = outerMoveSize;
     if (Window* moved = desktop.Find(handle))
         sim::Trace("move.end", "win=" + moved->className + " x=" + std::to_string(moved->x) + " y=" + std::to_string(moved->y));
     CallWindow(handle, WM_EXITSIZEMOVE, 0, 0);

@@ -1,7 +1,8 @@
 // Messages other programs post to the panel. Those the system only sends
 // (creation and destruction) change nothing; the others keep their meaning:
 // WM_CLOSE and the OK and Cancel commands end the program, as the dialog
-// framework's defaults do.
+// framework's defaults do, and so does the quit request, even inside the
+// system's move loop.
 #include "platform/host/desktop.h"
 #include "platform/host/input.h"
 #include "tests/program/program_fixture.h"
@@ -89,9 +90,29 @@ TEST_P(EndingMessagePosted, EndsTheProgramCleanly) {
     EXPECT_EQ(sim::LeftoverCount(), 0) << sim::Leftovers();
 }
 
+// Posted while a caption press holds the panel in the system's move loop,
+// which never looks at the dialog's flag: the program ends all the same, the
+// loop first.
+TEST_P(EndingMessagePosted, EndsTheProgramDuringACaptionDrag) {
+    Start();
+    process.Post(UM_PANEL_CONTROL, 0, 0);
+    POINT caption{panelLeft + 40, panelTop + 300};
+    host::QueueMouseMove(caption);
+    host::QueueMouseButton(true, caption);
+    process.RunUntilIdle();
+    ASSERT_EQ(sim::TraceCount("move.begin"), 1) << TraceText();
+    process.Post(GetParam().message, GetParam().wParam, GetParam().lParam);
+    ASSERT_TRUE(process.Ended()) << TraceText();
+    EXPECT_EQ(process.ExitStatus(), 0);
+    EXPECT_EQ(sim::TraceCount("move.end"), 1);
+    EXPECT_EQ(sim::TraceCount("hook.remove"), 1);
+    EXPECT_EQ(sim::LeftoverCount(), 0) << sim::Leftovers();
+}
+
 INSTANTIATE_TEST_SUITE_P(Messages, EndingMessagePosted,
                          ::testing::Values(Posted{"Close", WM_CLOSE, 0, 0}, Posted{"Ok", WM_COMMAND, IDOK, 0},
-                                           Posted{"Cancel", WM_COMMAND, IDCANCEL, 0}),
+                                           Posted{"Cancel", WM_COMMAND, IDCANCEL, 0},
+                                           Posted{"QuitRequest", UM_PANEL_QUIT, kQuitCode, 0}),
                          [](const ::testing::TestParamInfo<Posted>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -232,6 +232,21 @@ struct MONITORINFO {
     DWORD dwFlags;
 };
 typedef MONITORINFO* LPMONITORINFO;
+// What a thread is doing with its windows: the system's modal loops among it.
+struct GUITHREADINFO {
+    DWORD cbSize;
+    DWORD flags;
+    HWND hwndActive;
+    HWND hwndFocus;
+    HWND hwndCapture;
+    HWND hwndMenuOwner;
+    HWND hwndMoveSize;
+    HWND hwndCaret;
+    RECT rcCaret;
+};
+#define GUI_INMOVESIZE 0x00000002
+#define GUI_INMENUMODE 0x00000004
+
 typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR monitor, HDC dc, LPRECT rect, LPARAM data);
 
 // Virtual keys
@@ -324,6 +339,8 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
+BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info);
+BOOL EndMenu();
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetForegroundWindow();
