@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "backends/color_engine_protocol.h"
+#include "protocol/color_engine.h"
 
 // A preset chosen outside the panel (the engine's command line forwarding to
 // the running engine): the engine tells the panel once it is applied. Same

@@ -7,13 +7,13 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "backends/color_engine_protocol.h"
+#include "protocol/color_engine.h"
 #include "companions/color/color_commands.h"
 #include "companions/color/color_presets.h"
 #include "companions/common/companion_log.h"
 #include "companions/common/single_instance.h"
 #include "platform/win32.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 
 #include <windows.h>
 
-#include "backends/color_engine_protocol.h"
-#include "companions/common/companion_names.h"
-#include "shell/panel_messages.h"
+#include "protocol/color_engine.h"
+#include "protocol/companion_names.h"
+#include "protocol/panel_messages.h"
 
 namespace {
 
