@@ -6,11 +6,6 @@
 
 #include "protocol/color_engine.h"
 
-// A preset chosen outside the panel (the engine's command line forwarding to
-// the running engine): the engine tells the panel once it is applied. Same
-// layout as kColorPresetCommand.
-constexpr uint32_t kColorPresetElsewhereCommand = 921;
-
 enum class EngineRequest {
     SelectPreset,           // from the panel, which already shows the choice
     SelectPresetElsewhere,  // from outside the panel, which must be told

@@ -133,7 +133,7 @@ bool ApplyPreset(int preset, const char* why) {
 
 // The panel rereads the stored preset and repaints.
 void TellPanel() {
-    if (HWND panel = FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE)) PostMessageA(panel, UM_PANEL_CONTROL, 2, 0);
+    if (HWND panel = FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE)) PostMessageA(panel, UM_PANEL_CONTROL, kControlColorModeChanged, 0);
 }
 
 // 1 when the preset is in effect and stored.
