@@ -1,6 +1,6 @@
 #include "backends/color_engine_link.h"
 
-#include "backends/color_engine_protocol.h"
+#include "protocol/color_engine.h"
 #include "backends/registry_value.h"
 #include "platform/win32.h"
 

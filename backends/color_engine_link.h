@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "backends/color_engine_protocol.h"
+#include "protocol/color_engine.h"
 
 // The engine's window (class and title "TINTARO") exists.
 bool ColorEngineRunning();

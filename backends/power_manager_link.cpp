@@ -4,29 +4,11 @@
 
 #include "backends/registry_value.h"
 #include "backends/system_version.h"
+#include "protocol/companion_names.h"
 
 namespace {
 // PowrProf's PowerGetActiveScheme (Vista and later), looked up at run time.
 typedef DWORD(WINAPI* ActiveSchemeFunction)(HKEY userRootPowerKey, GUID** activeScheme);
-
-const char kStepKey[] = "Software\\TORQUA";
-const char kStepValue[] = "CurrentStep";
-constexpr uint32_t kXpCommandBase = 32968;
-constexpr uint32_t kVistaCommand = 2338;
-constexpr uint32_t kOsdCommand = 108;
-constexpr int kOsdControlId = 108;
-
-// The power manager's four schemes, in powerMode order.
-const GUID kSchemes[kVistaPowerModeCount] = {
-    {0x512A6AC6, 0xEFC1, 0x4441, {0x85, 0xC9, 0xCC, 0xCF, 0x29, 0xB6, 0x9C, 0xD2}},
-    {0x78DFEB2F, 0xE5A8, 0x40DD, {0x80, 0xB5, 0xD3, 0x5C, 0x5D, 0xD3, 0x7A, 0x26}},
-    {0x8833FF12, 0xFEEE, 0x4F7D, {0x8A, 0x41, 0xAF, 0x7D, 0xDA, 0x3A, 0xFA, 0xE6}},
-    {0xDF011ED9, 0x9131, 0x49B9, {0x80, 0x90, 0x46, 0x96, 0x3C, 0xFB, 0x65, 0xCE}},
-};
-
-// The OSD shows the Vista modes by the numbers of the matching eight-step
-// modes: High, Game, Quiet Office, Battery Saving.
-const uint32_t kOsdCodes[kVistaPowerModeCount] = {2, 3, 5, 8};
 
 // From the system folder only: by its bare name a library planted in the
 // program's folder would load first.
@@ -40,11 +22,16 @@ HMODULE LoadSystemLibrary(const char* name) {
     return LoadLibraryA(path);
 }
 
-HWND FindPowerManager() { return FindWindowA("OHMBERRY", "OhmBerry"); }
+HWND FindPowerManager() { return FindWindowA(POWER_MANAGER_CLASS, POWER_MANAGER_TITLE); }
 
 HWND FindOsd() {
-    HWND osd = FindWindowA("CNewOsd", "VAVAVA2");
-    return osd ? osd : FindWindowA("ZELOSD", "ZELOSD");
+    HWND osd = FindWindowA(POWER_OSD_CLASS, POWER_OSD_TITLE);
+    return osd ? osd : FindWindowA(OLD_POWER_OSD_CLASS, OLD_POWER_OSD_TITLE);
+}
+
+bool SameScheme(const GUID& scheme, const PowerSchemeGuid& known) {
+    return scheme.Data1 == known.data1 && scheme.Data2 == known.data2 && scheme.Data3 == known.data3 &&
+           std::memcmp(scheme.Data4, known.data4, sizeof known.data4) == 0;
 }
 
 bool IsXpPowerMode(uint32_t powerMode) { return powerMode >= 1 && powerMode <= kXpPowerModeCount; }
@@ -52,12 +39,12 @@ bool IsVistaPowerMode(uint32_t powerMode) { return powerMode >= 1 && powerMode <
 
 int ReadStoredStep(uint32_t* powerMode) {
     HKEY key;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, kStepKey, &key) != ERROR_SUCCESS) return 0;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, kPowerStepKey, &key) != ERROR_SUCCESS) return 0;
     // Anyone can write the value: it is taken as text of at most 16 bytes
     // whatever its type, and a value that does not fit is not read.
     BYTE text[kStepTextSize] = {};
     DWORD size = sizeof text;
-    LONG result = RegQueryValueExA(key, kStepValue, nullptr, nullptr, text, &size);
+    LONG result = RegQueryValueExA(key, kPowerStepValue, nullptr, nullptr, text, &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return 0;
     *powerMode = PowerModeOfStep(IntegerFromStepText(text, size));
@@ -95,16 +82,16 @@ uint32_t PowerModeOfStep(int32_t step) {
 
 uint32_t PowerModeOfScheme(const GUID& scheme) {
     for (int i = 0; i < kVistaPowerModeCount; ++i)
-        if (IsEqualGUID(scheme, kSchemes[i])) return static_cast<uint32_t>(i + 1);
+        if (SameScheme(scheme, kVistaModeSchemes[i])) return static_cast<uint32_t>(i + 1);
     return 1;
 }
 
-uint32_t XpPowerCommand(uint32_t powerMode) { return kXpCommandBase + powerMode; }
+uint32_t XpPowerCommand(uint32_t powerMode) { return kXpPowerCommandBase + powerMode; }
 
-uint32_t VistaPowerCommand(uint32_t powerMode) { return (powerMode << 16) | kVistaCommand; }
+uint32_t VistaPowerCommand(uint32_t powerMode) { return (powerMode << 16) | kVistaPowerCommand; }
 
 uint32_t OsdCommand(uint32_t powerMode) {
-    uint32_t code = IsVistaPowerMode(powerMode) ? kOsdCodes[powerMode - 1] : 0;
+    uint32_t code = IsVistaPowerMode(powerMode) ? kOsdCodeOfVistaMode[powerMode - 1] : 0;
     return (code << 16) | kOsdCommand;
 }
 

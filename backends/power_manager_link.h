@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "platform/win32.h"
+#include "protocol/power_manager.h"
 
-constexpr int kXpPowerModeCount = 8;
-constexpr int kVistaPowerModeCount = 4;
+constexpr int kXpPowerModeCount = kXpPowerStepCount;
 
 // itemEnabled of the eight power buttons, mode 1 first, while the power manager
 // runs. On XP the power source decides (ACLineStatus 1 is mains; 0 battery,

@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "backends/registry_value.h"
+#include "protocol/display_service.h"
 
 IDisplayService* displayService = nullptr;
 
 namespace {
-const CLSID kDisplayServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};
-const IID kDisplayServiceInterface = {0x86709F66, 0x89C5, 0x4B19, {0xA8, 0x3F, 0xE4, 0x99, 0x5E, 0x21, 0x59, 0x9A}};
 
 const char kLastModeKey[] = "Software\\Brivanta";
 const char kLastModeValue[] = "LastDispMode";

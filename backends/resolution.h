@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/win32.h"
+#include "protocol/display_mode_record.h"
 
 struct ResolutionMode {
     uint32_t width;
@@ -25,28 +26,15 @@ uint32_t ResolutionModeOfSize(uint32_t width, uint32_t height);
 // A stored last mode: 1..3 as stored, anything else -1.
 int32_t LastResolutionOfStoredValue(uint32_t stored);
 
-// The record the vendor object's SetMode takes: thirteen little-endian u32.
-struct DisplayModeRecord {
-    uint32_t unused0[5];
-    uint32_t width;
-    uint32_t height;
-    uint32_t refreshRate;  // before the depth, unlike the table
-    uint32_t bitsPerPixel;
-    uint32_t unused1[4];
-};
-static_assert(sizeof(DisplayModeRecord) == 52, "the vendor object takes a 52-byte record");
-
 DisplayModeRecord BuildDisplayModeRecord(const ResolutionMode& mode);
 
-// The display vendor's object. Only slot 41 of its table of functions is
-// called (slots 0..2 are IUnknown's); the others are its own business.
+// The display vendor's object; only its SetMode slot is called.
 struct IDisplayService : public IUnknown {};
 
 // The display vendor's object, created at start-up and again by the probe
 // when missing; null while there is none.
 extern IDisplayService* displayService;
 
-constexpr int kSetModeSlot = 41;
 typedef HRESULT(STDMETHODCALLTYPE* DisplayServiceSetMode)(IDisplayService* self, UINT32 recordSize,
                                                           DisplayModeRecord* record, UINT32* status);
 DisplayServiceSetMode SetModeOf(IDisplayService* service);

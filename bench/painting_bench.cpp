@@ -10,7 +10,7 @@
 
 #include "panel/layout.h"
 #include "panel/skin_catalogue.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 #include "sim/acpi_device.h"

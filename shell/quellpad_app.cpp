@@ -1,7 +1,7 @@
 #include "shell/quellpad_app.h"
 
 #include "backends/resolution.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 

@@ -5,7 +5,7 @@
 #include "panel/skin_catalogue.h"
 #include "res/resource_ids.h"
 #include "shell/accessible_panel.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/shell_globals.h"
 
 const MessageMapEntry kPanelMessages[] = {

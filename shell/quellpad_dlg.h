@@ -5,7 +5,7 @@
 #include "panel/panel_state.h"
 #include "panel/row_table.h"
 #include "platform/framework/framework.h"
-#include "shell/panel_messages.h"  // the private messages the panel answers
+#include "protocol/panel_messages.h"  // the private messages the panel answers
 
 class CQuellpadDlg : public CDialog, public PanelState, public IRowHost {
 public:

@@ -2,7 +2,7 @@
 // first toggle, its place wholly on a screen, and the mouse hook that sees
 // the end of a caption drag.
 #include "panel/row_backends.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/placement.h"
 #include "shell/quellpad_app.h"
 #include "shell/quellpad_dlg.h"

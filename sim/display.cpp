@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host/host_seam.h"
+#include "protocol/display_service.h"
 #include "sim/monitors.h"
 #include "sim/trace.h"
 #include "sim/world.h"
@@ -14,9 +15,6 @@ namespace {
 
 DisplayWorld display;
 
-const CLSID kServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};
-const IID kServiceInterface = {0x86709F66, 0x89C5, 0x4B19, {0xA8, 0x3F, 0xE4, 0x99, 0x5E, 0x21, 0x59, 0x9A}};
-constexpr uint32_t kRecordSize = 52;
 
 uint32_t U32At(const uint8_t* bytes, size_t offset) {
     return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
@@ -35,7 +33,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == kServiceInterface) {
+        if (iid == IID_IUnknown || iid == kDisplayServiceInterface) {
             *object = this;
             AddRef();
             return S_OK;
@@ -65,15 +63,15 @@ public:
 
     // Slot 41.
     virtual HRESULT STDMETHODCALLTYPE SetMode(uint32_t size, const void* record, uint32_t* status) {
-        if (size != kRecordSize || !record) {
+        if (size != kDisplayModeRecordSize || !record) {
             Trace("display.service.setmode", "size=" + std::to_string(size) + " result=badarg");
             return static_cast<HRESULT>(0x80070057);  // E_INVALIDARG
         }
         const uint8_t* bytes = static_cast<const uint8_t*>(record);
-        display.serviceRecords.emplace_back(bytes, bytes + kRecordSize);
+        display.serviceRecords.emplace_back(bytes, bytes + kDisplayModeRecordSize);
         static const char digits[] = "0123456789abcdef";
         std::string hex;
-        for (uint32_t i = 0; i < kRecordSize; ++i) {
+        for (uint32_t i = 0; i < kDisplayModeRecordSize; ++i) {
             hex += digits[bytes[i] >> 4];
             hex += digits[bytes[i] & 15];
         }
@@ -99,7 +97,7 @@ const WorldPart displayReset("display", [] {
 });
 
 const WorldStartHook registerService([] {
-    host::RegisterComClass(kServiceClass, [](REFIID iid, void** object) -> HRESULT {
+    host::RegisterComClass(kDisplayServiceClass, [](REFIID iid, void** object) -> HRESULT {
         if (display.service == DisplayServiceState::Absent) return REGDB_E_CLASSNOTREG;
         DisplayServiceObject* service = new DisplayServiceObject();
         HRESULT result = service->QueryInterface(iid, object);

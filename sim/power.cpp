@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/host_seam.h"
+#include "protocol/power_manager.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 
@@ -13,12 +14,6 @@ namespace sim {
 namespace {
 
 const GUID kBalanced = {0x381B4222, 0xF694, 0x41F0, {0x96, 0x85, 0xFF, 0x5B, 0xB2, 0x60, 0xDF, 0x2E}};
-const GUID kPowerManagerSchemes[4] = {
-    {0x512A6AC6, 0xEFC1, 0x4441, {0x85, 0xC9, 0xCC, 0xCF, 0x29, 0xB6, 0x9C, 0xD2}},
-    {0x78DFEB2F, 0xE5A8, 0x40DD, {0x80, 0xB5, 0xD3, 0x5C, 0x5D, 0xD3, 0x7A, 0x26}},
-    {0x8833FF12, 0xFEEE, 0x4F7D, {0x8A, 0x41, 0xAF, 0x7D, 0xDA, 0x3A, 0xFA, 0xE6}},
-    {0xDF011ED9, 0x9131, 0x49B9, {0x80, 0x90, 0x46, 0x96, 0x3C, 0xFB, 0x65, 0xCE}},
-};
 
 PowerWorld MakePower() {
     PowerWorld power;
@@ -61,7 +56,12 @@ PowerWorld& ThePower() { return power; }
 
 int AcLineStatus() { return power.acLineStatus; }
 
-GUID PowerManagerScheme(int mode) { return kPowerManagerSchemes[mode >= 1 && mode <= 4 ? mode - 1 : 0]; }
+GUID PowerManagerScheme(int mode) {
+    const PowerSchemeGuid& scheme = kVistaModeSchemes[mode >= 1 && mode <= kVistaPowerModeCount ? mode - 1 : 0];
+    GUID guid = {scheme.data1, scheme.data2, scheme.data3, {}};
+    for (int i = 0; i < 8; ++i) guid.Data4[i] = scheme.data4[i];
+    return guid;
+}
 
 bool ParseGuid(const std::string& text, GUID* guid) {
     std::string inner = text;

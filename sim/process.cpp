@@ -2,6 +2,7 @@
 
 #include "platform/framework/framework.h"
 #include "platform/host/host_seam.h"
+#include "protocol/panel_messages.h"
 #include "sim/trace.h"
 #include "sim/wmi_world.h"
 #include "sim/world.h"
@@ -44,7 +45,7 @@ void Process::Advance(uint64_t ms) {
     NoteEnd();
 }
 
-HWND Process::Panel() const { return FindWindowA("CQuellpad", "Quellpad"); }
+HWND Process::Panel() const { return FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE); }
 
 void Process::Post(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND panel = Panel();

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "platform/host/host_seam.h"
+#include "protocol/color_engine.h"
+#include "protocol/companion_names.h"
+#include "protocol/power_manager.h"
 #include "sim/power.h"
 #include "sim/registry_store.h"
 #include "sim/trace.h"
@@ -25,8 +28,8 @@ LRESULT ColorEngine(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_COMMAND) return 0;
     siblings.colorCommands.push_back({static_cast<uint32_t>(wParam), static_cast<uintptr_t>(lParam)});
     uint32_t preset = HIWORD(wParam);
-    if (LOWORD(wParam) == 920 && preset >= 1 && preset <= 6)
-        TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", preset);
+    if (LOWORD(wParam) == kColorPresetCommand && preset >= kFirstColorPreset && preset <= kLastColorPreset)
+        TheRegistry().SetDword("HKCU", COLOR_MODE_KEY, COLOR_MODE_VALUE, preset);
     return 0;
 }
 
@@ -37,9 +40,9 @@ LRESULT PowerManager(UINT message, WPARAM wParam, LPARAM lParam) {
     siblings.powerCommands.push_back({static_cast<uint32_t>(wParam), static_cast<uintptr_t>(lParam)});
     uint32_t command = LOWORD(wParam);
     uint32_t mode = HIWORD(wParam);
-    if (mode == 0 && command >= 32969 && command <= 32976) {
-        TheRegistry().SetString("HKCU", "Software\\TORQUA", "CurrentStep", std::to_string(command - 32968));
-    } else if (command == 2338 && mode >= 1 && mode <= 4) {
+    if (mode == 0 && command > kXpPowerCommandBase && command <= kXpPowerCommandBase + kXpPowerStepCount) {
+        TheRegistry().SetString("HKCU", kPowerStepKey, kPowerStepValue, std::to_string(command - kXpPowerCommandBase));
+    } else if (command == kVistaPowerCommand && mode >= 1 && mode <= kVistaPowerModeCount) {
         ThePower().activeScheme = PowerManagerScheme(static_cast<int>(mode));
     }
     return 0;
@@ -71,18 +74,18 @@ void SyncWindow(HWND& window, bool wanted, const char* className, const char* ti
 void SyncOsd() {
     if (osdWindowKind == siblings.osd && (osdWindow || siblings.osd == OsdKind::Absent)) return;
     if (osdWindow) {
-        Trace("sibling.close", "win=" + std::string(osdWindowKind == OsdKind::New ? "CNewOsd" : "ZELOSD"));
+        Trace("sibling.close", "win=" + std::string(osdWindowKind == OsdKind::New ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS));
         Close(osdControl);
         Close(osdWindow);
     }
     osdWindowKind = siblings.osd;
     if (siblings.osd == OsdKind::Absent) return;
     bool isNew = siblings.osd == OsdKind::New;
-    osdWindow = host::CreateForeignWindow(isNew ? "CNewOsd" : "ZELOSD", isNew ? "VAVAVA2" : "ZELOSD", Osd);
-    Trace("sibling.open", std::string("win=") + (isNew ? "CNewOsd" : "ZELOSD"));
+    osdWindow = host::CreateForeignWindow(isNew ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS, isNew ? POWER_OSD_TITLE : OLD_POWER_OSD_TITLE, Osd);
+    Trace("sibling.open", std::string("win=") + (isNew ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS));
     if (!isNew) return;
     // The control the OSD is told about: a child, not a top-level window.
-    osdControl = host::CreateForeignChild(osdWindow, 108, "Static", "", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
+    osdControl = host::CreateForeignChild(osdWindow, kOsdControlId, "Static", "", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
 }
 
 const WorldStartHook startSiblings([] { SyncSiblingWindows(); });
@@ -99,8 +102,8 @@ const WorldPart siblingsReset("siblings", [] {
 SiblingsWorld& TheSiblings() { return siblings; }
 
 void SyncSiblingWindows() {
-    SyncWindow(colorEngineWindow, TheWorld().colorEngineRunning, "TINTARO", "TINTARO", ColorEngine);
-    SyncWindow(powerManagerWindow, siblings.powerManagerRunning, "OHMBERRY", "OhmBerry", PowerManager);
+    SyncWindow(colorEngineWindow, TheWorld().colorEngineRunning, COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_WINDOW_TITLE, ColorEngine);
+    SyncWindow(powerManagerWindow, siblings.powerManagerRunning, POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, PowerManager);
     SyncOsd();
 }
 

@@ -4,12 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "backends/color_engine_protocol.h"
-
-// A preset chosen outside the panel (the engine's command line forwarding to
-// the running engine): the engine tells the panel once it is applied. Same
-// layout as kColorPresetCommand.
-constexpr uint32_t kColorPresetElsewhereCommand = 921;
+#include "protocol/color_engine.h"
 
 enum class EngineRequest {
     SelectPreset,           // from the panel, which already shows the choice

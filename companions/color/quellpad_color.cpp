@@ -7,13 +7,13 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "backends/color_engine_protocol.h"
+#include "protocol/color_engine.h"
 #include "companions/color/color_commands.h"
 #include "companions/color/color_presets.h"
 #include "companions/common/companion_log.h"
 #include "companions/common/single_instance.h"
 #include "platform/win32.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ bool ApplyPreset(int preset, const char* why) {
 
 // The panel rereads the stored preset and repaints.
 void TellPanel() {
-    if (HWND panel = FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE)) PostMessageA(panel, UM_PANEL_CONTROL, 2, 0);
+    if (HWND panel = FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE)) PostMessageA(panel, UM_PANEL_CONTROL, kControlColorModeChanged, 0);
 }
 
 // 1 when the preset is in effect and stored.

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr uint32_t kDisplayModeRecordSize = 52;
+#include "protocol/display_mode_record.h"
 
 struct RequestedDisplayMode {
     uint32_t width;

@@ -11,17 +11,16 @@
 
 #include "companions/display_service/display_mode_check.h"
 #include "platform/win32.h"
+#include "protocol/display_service.h"
 #include <olectl.h>  // SELFREG_E_CLASS
 
 namespace {
 
-const CLSID kDisplayServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};
-const IID kDisplayServiceInterface = {0x86709F66, 0x89C5, 0x4B19, {0xA8, 0x3F, 0xE4, 0x99, 0x5E, 0x21, 0x59, 0x9A}};
 // Wide throughout: the module's path may hold letters outside the system's
 // code page (a folder named in another script).
-const wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}";
-const wchar_t kServerKey[] = L"Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}\\InprocServer32";
-const wchar_t kLocalServerKey[] = L"Software\\Classes\\CLSID\\{7160A13D-73DA-4CEA-95B9-37356478588A}\\LocalServer32";
+const wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\" DISPLAY_SERVICE_CLASS_TEXT;
+const wchar_t kServerKey[] = L"Software\\Classes\\CLSID\\" DISPLAY_SERVICE_CLASS_TEXT L"\\InprocServer32";
+const wchar_t kLocalServerKey[] = L"Software\\Classes\\CLSID\\" DISPLAY_SERVICE_CLASS_TEXT L"\\LocalServer32";
 const wchar_t kClassName[] = L"Quellpad display service";
 
 HINSTANCE module = nullptr;
@@ -30,7 +29,6 @@ LONG objectCount = 0;
 LONG lockCount = 0;
 
 constexpr int kSlotCount = 42;
-constexpr int kSetModeSlot = 41;
 
 struct DisplayServiceObject {
     const void* const* table;

@@ -7,7 +7,7 @@
 
 #include "companions/common/command_line.h"
 #include "companions/common/companion_log.h"
-#include "companions/common/companion_names.h"
+#include "protocol/companion_names.h"
 #include "companions/common/single_instance.h"
 #include "companions/hotkey/hotkey_resources.h"
 #include "companions/hotkey/tray_icon.h"

@@ -4,12 +4,8 @@
 
 namespace {
 
-const uint32_t kXpStepBase = 32968;
-const uint32_t kVistaModeCommand = 2338;
-const uint32_t kOsdControl = 108;
 
 const int kXpScheme[9] = {-1, 3, 0, 3, 2, 1, 2, 4, 5};
-const int kStepOfVistaMode[5] = {-1, 2, 3, 5, 8};
 
 // The system's own schemes.
 const SchemeGuid kHighPerformance = {0x8C5E7FDA, 0xE8BF, 0x4A96, {0x9A, 0x85, 0xA6, 0xE2, 0x3A, 0x8C, 0x63, 0x5C}};
@@ -18,11 +14,11 @@ const SchemeGuid kPowerSaver = {0xA1841308, 0x3541, 0x4FAB, {0xBC, 0x81, 0xF7, 0
 
 const VistaModeScheme kVistaSchemes[5] = {
     {},
-    {{0x512A6AC6, 0xEFC1, 0x4441, {0x85, 0xC9, 0xCC, 0xCF, 0x29, 0xB6, 0x9C, 0xD2}}, kHighPerformance,
+    {kVistaModeSchemes[0], kHighPerformance,
      "High Performance Mode"},
-    {{0x78DFEB2F, 0xE5A8, 0x40DD, {0x80, 0xB5, 0xD3, 0x5C, 0x5D, 0xD3, 0x7A, 0x26}}, kBalanced, "Entertainment Mode"},
-    {{0x8833FF12, 0xFEEE, 0x4F7D, {0x8A, 0x41, 0xAF, 0x7D, 0xDA, 0x3A, 0xFA, 0xE6}}, kBalanced, "Quiet Office Mode"},
-    {{0xDF011ED9, 0x9131, 0x49B9, {0x80, 0x90, 0x46, 0x96, 0x3C, 0xFB, 0x65, 0xCE}}, kPowerSaver,
+    {kVistaModeSchemes[1], kBalanced, "Entertainment Mode"},
+    {kVistaModeSchemes[2], kBalanced, "Quiet Office Mode"},
+    {kVistaModeSchemes[3], kPowerSaver,
      "Battery Saving Mode"},
 };
 
@@ -44,9 +40,9 @@ PowerCommand DecodePowerManagerCommand(uint64_t wParam) {
     if (BeyondCommand(wParam)) return {PowerCommandKind::Unknown, 0};
     uint32_t id = LowWord(wParam);
     uint32_t high = HighWord(wParam);
-    if (high == 0 && id > kXpStepBase && id <= kXpStepBase + 8)
-        return {PowerCommandKind::XpStep, static_cast<int>(id - kXpStepBase)};
-    if (id == kVistaModeCommand && high >= 1 && high <= 4) return {PowerCommandKind::VistaMode, static_cast<int>(high)};
+    if (high == 0 && id > kXpPowerCommandBase && id <= kXpPowerCommandBase + 8)
+        return {PowerCommandKind::XpStep, static_cast<int>(id - kXpPowerCommandBase)};
+    if (id == kVistaPowerCommand && high >= 1 && high <= 4) return {PowerCommandKind::VistaMode, static_cast<int>(high)};
     return {PowerCommandKind::Unknown, 0};
 }
 
@@ -54,12 +50,12 @@ int XpSchemeOfStep(int step) { return step >= 1 && step <= 8 ? kXpScheme[step] :
 
 const VistaModeScheme* VistaSchemeOfMode(int mode) { return mode >= 1 && mode <= 4 ? &kVistaSchemes[mode] : nullptr; }
 
-int StepOfVistaMode(int mode) { return mode >= 1 && mode <= 4 ? kStepOfVistaMode[mode] : -1; }
+int StepOfVistaMode(int mode) { return mode >= 1 && mode <= 4 ? static_cast<int>(kOsdCodeOfVistaMode[mode - 1]) : -1; }
 
 int OsdModeOfCommand(uint64_t wParam) {
-    if (BeyondCommand(wParam) || LowWord(wParam) != kOsdControl) return -1;
+    if (BeyondCommand(wParam) || LowWord(wParam) != kOsdCommand) return -1;
     for (int mode = 1; mode <= 4; ++mode)
-        if (HighWord(wParam) == static_cast<uint32_t>(kStepOfVistaMode[mode])) return mode;
+        if (HighWord(wParam) == kOsdCodeOfVistaMode[mode - 1]) return mode;
     return -1;
 }
 

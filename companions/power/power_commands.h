@@ -4,13 +4,9 @@
 #pragma once
 #include <cstdint>
 
-// A scheme's GUID, laid out as the system's GUID.
-struct SchemeGuid {
-    uint32_t data1;
-    uint16_t data2;
-    uint16_t data3;
-    uint8_t data4[8];
-};
+#include "protocol/power_manager.h"
+
+using SchemeGuid = PowerSchemeGuid;
 bool operator==(const SchemeGuid& a, const SchemeGuid& b);
 
 // What a WM_COMMAND to the power manager asks for.

@@ -19,7 +19,7 @@
 
 #include "companions/common/command_line.h"
 #include "companions/common/companion_log.h"
-#include "companions/common/companion_names.h"
+#include "protocol/companion_names.h"
 #include "companions/common/single_instance.h"
 #include "companions/power/power_commands.h"
 #include "platform/win32.h"
@@ -89,10 +89,10 @@ void StoreCurrentStep(int step) {
     int length = StepText(step, text, sizeof text);
     if (length < 0) return;
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\TORQUA", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kPowerStepKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         return;
-    RegSetValueExA(key, "CurrentStep", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(length + 1));
+    RegSetValueExA(key, kPowerStepValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(length + 1));
     RegCloseKey(key);
 }
 
@@ -283,7 +283,7 @@ bool CreateWindows(HINSTANCE instance) {
     if (!osdWindow) return false;
     osdText = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
                               kOsdWidth - 2, kOsdHeight - 2, osdWindow,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(POWER_OSD_CONTROL_ID)), instance, nullptr);
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOsdControlId)), instance, nullptr);
     if (!osdText) return false;
     if (osdFont) SendMessageA(osdText, WM_SETFONT, reinterpret_cast<WPARAM>(osdFont), FALSE);
     return CreateWindowExA(0, POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,

@@ -3,6 +3,8 @@
 # layers. The program: shell > input > panel > backends > platform (its
 # header, its framework, the stand-in's declarations of the Windows API, with
 # res/ and protocol/ beside it); a file includes its own layer or one below.
+# protocol/, the wire contracts every program shares, includes nothing of the
+# tree but itself and platform/win32.h.
 # The stand-in (platform/host) and the simulated notebook (sim/) meet through
 # two headers only: a stand-in unit includes no sim/ header but
 # sim/world_seam.h, a sim/ unit no stand-in header but
@@ -74,6 +76,10 @@ function check(file, number, text, target,    from, to) {
     if (to == "beside" && (top(target) == "tests" || top(target) == "bench") && top(target) != top(file))
         return report(file, number, text, "nothing includes tests or benchmarks")
     if (from == "beside") return
+    # The wire contracts are read by every program: they lean on nothing of
+    # ours but the Windows header.
+    if (top(file) == "protocol" && top(target) != "protocol" && target != "platform/win32.h")
+        return report(file, number, text, "protocol/ includes only protocol/ and platform/win32.h")
     if (rank(from) > 0) {
         if (rank(to) == 0) return report(file, number, text, "the program includes only the program")
         if (rank(to) <= rank(from)) return

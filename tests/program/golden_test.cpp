@@ -23,7 +23,7 @@
 #include "sim/power.h"
 #include "sim/registry_store.h"
 #include "sim/siblings.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "sim/volume_world.h"
 #include "tests/program/program_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/gdi_objects.h"
 #include "platform/host/screen.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 #include "sim/process.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 #include "sim/process.h"

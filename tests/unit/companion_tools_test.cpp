@@ -2,7 +2,7 @@
 // post to the panel.
 #include <gtest/gtest.h>
 
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "tools/win/panel_requests.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 #include "sim/trace.h"

@@ -7,7 +7,7 @@
 #include "platform/host/desktop.h"
 #include "platform/host/kernel_state.h"
 #include "platform/host/screen.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "sim/power.h"
 #include "sim/trace.h"
 #include "sim/world.h"

@@ -24,7 +24,7 @@
 
 #include "panel/layout.h"
 #include "panel/row_table.h"
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 #include "sim/acpi_device.h"

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/panel_messages.h"
+
 namespace {
 
 // Defined here: taken from the import library, IID_IAccessible would be the
@@ -180,7 +182,7 @@ int main(int argc, char** argv) {
     }
     CoInitialize(nullptr);
     for (int tries = 0; tries < 200 && !panel; ++tries) {
-        panel = FindWindowW(L"CQuellpad", L"Quellpad");
+        panel = FindWindowW(L"" PANEL_WINDOW_CLASS, L"" PANEL_WINDOW_TITLE);
         if (!panel) Sleep(100);
     }
     Check(panel != nullptr, "the panel's window found");

@@ -19,11 +19,10 @@
 #include <cstring>
 
 #include "platform/win32.h"
+#include "protocol/display_service.h"
 
 namespace {
 
-const CLSID kDisplayServiceClass = {0x7160A13D, 0x73DA, 0x4CEA, {0x95, 0xB9, 0x37, 0x35, 0x64, 0x78, 0x58, 0x8A}};
-const IID kDisplayServiceInterface = {0x86709F66, 0x89C5, 0x4B19, {0xA8, 0x3F, 0xE4, 0x99, 0x5E, 0x21, 0x59, 0x9A}};
 
 typedef HRESULT(STDMETHODCALLTYPE* SetModeSlot)(IUnknown*, UINT32, const void*, UINT32*);
 typedef HRESULT(STDMETHODCALLTYPE* BareSlot)(IUnknown*);
@@ -42,7 +41,7 @@ int SetMode(UINT32 size, const void* record) {
     IUnknown* service = CreateService();
     if (!service) return 1;
     UINT32 status = 0xFFFFFFFF;
-    HRESULT result = reinterpret_cast<SetModeSlot>(SlotOf(service, 41))(service, size, record, &status);
+    HRESULT result = reinterpret_cast<SetModeSlot>(SlotOf(service, kSetModeSlot))(service, size, record, &status);
     std::printf("hr 0x%08lx status %ld\n", static_cast<unsigned long>(result), static_cast<long>(static_cast<INT32>(status)));
     service->Release();
     return 0;
@@ -96,7 +95,7 @@ int RunCommand(int argc, char** argv) {
             record[5 + field] = static_cast<UINT32>(std::strtoul(argv[2 + field], nullptr, 0));
         return SetMode(static_cast<UINT32>(std::strtoul(argv[1], nullptr, 0)), record);
     }
-    if (std::strcmp(verb, "setmode-null") == 0 && argc == 1) return SetMode(52, nullptr);
+    if (std::strcmp(verb, "setmode-null") == 0 && argc == 1) return SetMode(kDisplayModeRecordSize, nullptr);
     if (std::strcmp(verb, "slot") == 0 && argc == 2) {
         int slot = std::atoi(argv[1]);
         IUnknown* service = slot >= 3 && slot <= 40 ? CreateService() : nullptr;

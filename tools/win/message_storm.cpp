@@ -29,9 +29,10 @@
 
 #include <windows.h>
 
-#include "backends/color_engine_protocol.h"
-#include "companions/common/companion_names.h"
-#include "shell/panel_messages.h"
+#include "protocol/color_engine.h"
+#include "protocol/companion_names.h"
+#include "protocol/power_manager.h"
+#include "protocol/panel_messages.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ const std::vector<uint64_t> kSystemCommands = {0xF000, 0xF010, 0xF012, 0xF020, 0
 uint64_t CompanionCommand(Random& r) {
     switch (r.Below(4)) {
     case 0: return kColorPresetCommand | (r.Below(9) << 16);           // colour preset 0..8
-    case 1: return 0x0922 | (r.Below(6) << 16);                        // Vista power mode 0..5
-    case 2: return 0x006C | (r.Below(10) << 16);                       // on-screen display code
-    default: return 32968 + r.Below(10);                               // XP step 0..9
+    case 1: return kVistaPowerCommand | (r.Below(6) << 16);            // Vista power mode 0..5
+    case 2: return kOsdCommand | (r.Below(10) << 16);                  // on-screen display code
+    default: return kXpPowerCommandBase + r.Below(10);                // XP step 0..9
     }
 }
 

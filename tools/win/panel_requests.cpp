@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 
 namespace {
 struct NamedRequest {

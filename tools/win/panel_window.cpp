@@ -1,6 +1,6 @@
 #include "tools/win/panel_window.h"
 
-#include "shell/panel_messages.h"
+#include "protocol/panel_messages.h"
 
 HWND FindPanelWindow() { return FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE); }
 

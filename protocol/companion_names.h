@@ -4,13 +4,15 @@
 #pragma once
 
 // The power manager's command window and the on-screen display the panel
-// tells about a Vista power mode; the OSD's child control is the one the
-// panel names in its command.
+// tells about a Vista power mode; the OSD's child control and the commands are
+// in protocol/power_manager.h.
 #define POWER_MANAGER_CLASS "OHMBERRY"
 #define POWER_MANAGER_TITLE "OhmBerry"
 #define POWER_OSD_CLASS "CNewOsd"
 #define POWER_OSD_TITLE "VAVAVA2"
-#define POWER_OSD_CONTROL_ID 108
+// The older on-screen display, found when the newer one is not there.
+#define OLD_POWER_OSD_CLASS "ZELOSD"
+#define OLD_POWER_OSD_TITLE "ZELOSD"
 #define POWER_MUTEX_NAME "QUELLPAD_POWER_MANAGER"
 
 // The hot-key service's hidden window, found by "quellpad-hotkey quit".

@@ -12,6 +12,10 @@
 
 // WM_COMMAND wParam: the preset in the high word, this id in the low word.
 constexpr uint32_t kColorPresetCommand = 920;
+// A preset chosen outside the panel (the engine's command line forwarding to
+// the running engine): the engine tells the panel once it is applied. Same
+// layout as kColorPresetCommand.
+constexpr uint32_t kColorPresetElsewhereCommand = 921;
 
 constexpr uint32_t kFirstColorPreset = 1;  // Normal
 constexpr uint32_t kLastColorPreset = 6;   // My Profile
