@@ -143,7 +143,19 @@ for attempt in 1 2 3; do
     wait_until 60 hidden || break
     note "the click found the panel hidden or the button disabled; again"
 done
-# The whole screen: the panel is no longer where it was on the larger one.
+# The whole screen, once the emulated panel has moved whole onto the smaller
+# one and had time to paint there (it is slow under qemu).
+panel_on_800x600() {
+    local x y w h
+    read -r x y w h <<<"$(panel_geometry)"
+    [ -n "$h" ] && [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 800 ] && [ $((y + h)) -le 600 ]
+}
+if wait_until 60 panel_on_800x600; then
+    pass "on 800x600 the panel is whole on the screen, at $(panel_geometry | awk '{print $1 "," $2}')"
+else
+    fail "on 800x600 the panel's window ($(panel_geometry)) runs off the screen"
+fi
+sleep 5
 import -window root "$out/wine32-screen-800x600.png" 2>>"$tmp/import.log"
 if screen_is 800x600; then
     pass "a click on 800x600 (enabled by the display service): the X screen is $(current_size), set through the DLL"
