@@ -4,6 +4,7 @@
 #include "backends/registry_value.h"
 #include "backends/system_version.h"
 #include "backends/wmi_brightness.h"
+#include "platform/scoped_owners.h"
 #include "platform/win32.h"
 
 const char kWindowsBrightnessKey[] = "Software\\Brivanta";
@@ -18,12 +19,11 @@ IBrightness* brightness = &hotkeyAcpiDevice;
 // 1 or 0 from a REG_DWORD UseWindowsBrightness under ROOT\PATH; -1 when
 // there is none (no key, no value, another type).
 int StoredChoice(HKEY root, const char* path) {
-    HKEY key;
-    if (RegOpenKeyA(root, path, &key) != ERROR_SUCCESS) return -1;
+    CRegistryKey key;
+    if (RegOpenKeyA(root, path, key.Out()) != ERROR_SUCCESS) return -1;
     BYTE bytes[kRegistryDwordSize] = {};
     DWORD type = 0, size = sizeof bytes;
-    LONG result = RegQueryValueExA(key, kWindowsBrightnessValue, nullptr, &type, bytes, &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExA(key.Get(), kWindowsBrightnessValue, nullptr, &type, bytes, &size);
     if (result != ERROR_SUCCESS || type != REG_DWORD) return -1;
     return DwordFromRegistryBytes(bytes, size) != 0 ? 1 : 0;
 }

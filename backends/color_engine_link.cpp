@@ -2,6 +2,7 @@
 
 #include "protocol/color_engine.h"
 #include "backends/registry_value.h"
+#include "platform/scoped_owners.h"
 #include "platform/win32.h"
 
 namespace {
@@ -10,12 +11,11 @@ HWND FindColorEngine() { return FindWindowA(COLOR_ENGINE_WINDOW_CLASS, COLOR_ENG
 // The value under one hive; a value longer than 4 bytes does not fit and
 // counts as not read.
 bool ReadModeUnder(HKEY hive, uint32_t* mode) {
-    HKEY key;
-    if (RegOpenKeyA(hive, COLOR_MODE_KEY, &key) != ERROR_SUCCESS) return false;
+    CRegistryKey key;
+    if (RegOpenKeyA(hive, COLOR_MODE_KEY, key.Out()) != ERROR_SUCCESS) return false;
     BYTE bytes[kRegistryDwordSize] = {};
     DWORD size = sizeof bytes;
-    LONG result = RegQueryValueExA(key, COLOR_MODE_VALUE, nullptr, nullptr, bytes, &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExA(key.Get(), COLOR_MODE_VALUE, nullptr, nullptr, bytes, &size);
     if (result != ERROR_SUCCESS) return false;
     *mode = DwordFromRegistryBytes(bytes, size);
     return true;

@@ -1,12 +1,11 @@
 #include "backends/hotkey_acpi_device.h"
 
 #include "backends/acpi_request.h"
+#include "platform/system_calls.h"
 
 HotkeyAcpiDevice hotkeyAcpiDevice;
 
 namespace {
-
-typedef BOOL(WINAPI* IsWow64ProcessFunction)(HANDLE process, PBOOL wow64);
 
 // The argument goes inline whenever its address cannot: under WOW64, and in
 // any 64-bit build, whose addresses do not fit the 32-bit field.
@@ -28,12 +27,8 @@ bool Evaluate(HANDLE device, uint8_t (&request)[kAcpiRequestMaxSize], uint32_t r
 }  // namespace
 
 bool HotkeyAcpiDevice::Open() {
-    HMODULE kernel32 = GetModuleHandleA("kernel32");
-    FARPROC address = kernel32 ? GetProcAddress(kernel32, "IsWow64Process") : nullptr;
-    if (address) {
+    if (IsWow64ProcessFunction isWow64Process = LookUp(kIsWow64Process)) {
         BOOL wow64 = FALSE;
-        IsWow64ProcessFunction isWow64Process =
-            reinterpret_cast<IsWow64ProcessFunction>(reinterpret_cast<void*>(address));
         if (isWow64Process(GetCurrentProcess(), &wow64)) wow64Process = wow64 != FALSE;
     }
     deviceHandle = CreateFileA("\\\\.\\VIVIVED", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -4,24 +4,11 @@
 
 #include "backends/registry_value.h"
 #include "backends/system_version.h"
+#include "platform/scoped_owners.h"
+#include "platform/system_calls.h"
 #include "protocol/companion_names.h"
 
 namespace {
-// PowrProf's PowerGetActiveScheme (Vista and later), looked up at run time.
-typedef DWORD(WINAPI* ActiveSchemeFunction)(HKEY userRootPowerKey, GUID** activeScheme);
-
-// From the system folder only: by its bare name a library planted in the
-// program's folder would load first.
-HMODULE LoadSystemLibrary(const char* name) {
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    size_t nameLength = std::strlen(name);
-    if (length == 0 || length + 1 + nameLength >= sizeof path) return nullptr;
-    path[length] = '\\';
-    std::memcpy(path + length + 1, name, nameLength + 1);
-    return LoadLibraryA(path);
-}
-
 HWND FindPowerManager() { return FindWindowA(POWER_MANAGER_CLASS, POWER_MANAGER_TITLE); }
 
 HWND FindOsd() {
@@ -38,31 +25,28 @@ bool IsXpPowerMode(uint32_t powerMode) { return powerMode >= 1 && powerMode <= k
 bool IsVistaPowerMode(uint32_t powerMode) { return powerMode >= 1 && powerMode <= kVistaPowerModeCount; }
 
 int ReadStoredStep(uint32_t* powerMode) {
-    HKEY key;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, kPowerStepKey, &key) != ERROR_SUCCESS) return 0;
+    CRegistryKey key;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, kPowerStepKey, key.Out()) != ERROR_SUCCESS) return 0;
     // Anyone can write the value: it is taken as text of at most 16 bytes
     // whatever its type, and a value that does not fit is not read.
     BYTE text[kStepTextSize] = {};
     DWORD size = sizeof text;
-    LONG result = RegQueryValueExA(key, kPowerStepValue, nullptr, nullptr, text, &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExA(key.Get(), kPowerStepValue, nullptr, nullptr, text, &size);
     if (result != ERROR_SUCCESS) return 0;
     *powerMode = PowerModeOfStep(IntegerFromStepText(text, size));
     return 1;
 }
 
 uint32_t ReadActiveScheme() {
-    HMODULE library = LoadSystemLibrary("PowrProf.dll");
+    CScopedLibrary library = LoadSystemLibrary(SystemLibrary::PowrProf);
     if (!library) return 1;
     uint32_t powerMode = 1;
-    ActiveSchemeFunction getActiveScheme =
-        reinterpret_cast<ActiveSchemeFunction>(reinterpret_cast<void*>(GetProcAddress(library, "PowerGetActiveScheme")));
+    PowerGetActiveSchemeFunction getActiveScheme = LookUp(library.Get(), kPowerGetActiveScheme);
     GUID* scheme = nullptr;
     if (getActiveScheme && getActiveScheme(nullptr, &scheme) == ERROR_SUCCESS && scheme) {
         powerMode = PowerModeOfScheme(*scheme);
         LocalFree(reinterpret_cast<HLOCAL>(scheme));
     }
-    FreeLibrary(library);
     return powerMode;
 }
 }  // namespace

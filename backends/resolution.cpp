@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "backends/registry_value.h"
+#include "platform/scoped_owners.h"
 #include "protocol/display_service.h"
 
 IDisplayService* displayService = nullptr;
@@ -36,12 +37,11 @@ bool SwitchThroughService(IDisplayService* service, const ResolutionMode& target
 }
 
 void RememberResolution(uint32_t resolutionMode) {
-    HKEY key;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, kLastModeKey, &key) != ERROR_SUCCESS) return;
+    CRegistryKey key;
+    if (RegCreateKeyA(HKEY_CURRENT_USER, kLastModeKey, key.Out()) != ERROR_SUCCESS) return;
     const BYTE bytes[4] = {static_cast<BYTE>(resolutionMode), static_cast<BYTE>(resolutionMode >> 8),
                            static_cast<BYTE>(resolutionMode >> 16), static_cast<BYTE>(resolutionMode >> 24)};
-    RegSetValueExA(key, kLastModeValue, 0, REG_DWORD, bytes, sizeof bytes);
-    RegCloseKey(key);
+    RegSetValueExA(key.Get(), kLastModeValue, 0, REG_DWORD, bytes, sizeof bytes);
 }
 }  // namespace
 
@@ -98,12 +98,11 @@ uint32_t CurrentResolutionMode() {
 }
 
 int32_t ReadLastResolution() {
-    HKEY key;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, kLastModeKey, &key) != ERROR_SUCCESS) return -1;
+    CRegistryKey key;
+    if (RegCreateKeyA(HKEY_CURRENT_USER, kLastModeKey, key.Out()) != ERROR_SUCCESS) return -1;
     BYTE bytes[kRegistryDwordSize] = {};
     DWORD size = sizeof bytes;
-    LONG result = RegQueryValueExA(key, kLastModeValue, nullptr, nullptr, bytes, &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExA(key.Get(), kLastModeValue, nullptr, nullptr, bytes, &size);
     if (result != ERROR_SUCCESS) return -1;
     return LastResolutionOfStoredValue(DwordFromRegistryBytes(bytes, size));
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "backends/volume_out_master.h"
+#include "platform/scoped_owners.h"
 
 namespace {
 
@@ -61,26 +62,22 @@ bool VolumeControl::FindSpeakersEndpoint() {
     bool found = false;
     HRESULT security = CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT,
                                             RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
-    IMMDeviceEnumerator* enumerator = nullptr;
-    IMMDeviceCollection* devices = nullptr;
+    CComRef<IMMDeviceEnumerator> enumerator;
+    CComRef<IMMDeviceCollection> devices;
     UINT count = 0;
     if ((SUCCEEDED(security) || security == RPC_E_TOO_LATE) &&
         SUCCEEDED(CoCreateInstance(kDeviceEnumeratorClass, nullptr, CLSCTX_ALL, kDeviceEnumeratorInterface,
-                                   reinterpret_cast<void**>(&enumerator))) &&
-        enumerator && SUCCEEDED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &devices)) && devices &&
-        SUCCEEDED(devices->GetCount(&count))) {
+                                   enumerator.OutVoid())) &&
+        enumerator && SUCCEEDED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, devices.Out())) &&
+        devices && SUCCEEDED(devices->GetCount(&count))) {
         for (UINT i = 0; i < count && !found; ++i) {
-            IMMDevice* device = nullptr;
-            if (FAILED(devices->Item(i, &device)) || !device) continue;
-            IPropertyStore* store = nullptr;
-            if (FAILED(device->OpenPropertyStore(STGM_READ, &store)) || !store) {
-                device->Release();
-                continue;
-            }
-            PROPVARIANT formFactor;
-            std::memset(&formFactor, 0, sizeof formFactor);
+            CComRef<IMMDevice> device;
+            if (FAILED(devices->Item(i, device.Out())) || !device) continue;
+            CComRef<IPropertyStore> store;
+            if (FAILED(device->OpenPropertyStore(STGM_READ, store.Out())) || !store) continue;
+            CPropVariant formFactor;
             // The type tag is not examined: the value is read as 32 bits.
-            if (SUCCEEDED(store->GetValue(kFormFactorKey, &formFactor)) && formFactor.ulVal == kFormFactorSpeakers) {
+            if (SUCCEEDED(store->GetValue(kFormFactorKey, formFactor.Out())) && formFactor->ulVal == kFormFactorSpeakers) {
                 if (endpointVolume) {
                     endpointVolume->Release();
                     endpointVolume = nullptr;
@@ -90,13 +87,11 @@ bool VolumeControl::FindSpeakersEndpoint() {
                                  reinterpret_cast<void**>(&endpointVolume));
                 found = true;
             }
-            PropVariantClear(&formFactor);
-            store->Release();
-            device->Release();
         }
     }
-    if (devices) devices->Release();
-    if (enumerator) enumerator->Release();
+    // Released while COM is still up: the lines below may uninitialise it.
+    devices.Reset();
+    enumerator.Reset();
     if (initialised) {
         if (found)
             comHeld = true;

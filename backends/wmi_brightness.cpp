@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backends/brightness_levels.h"
+#include "platform/scoped_owners.h"
 
 CWmiBrightness wmiBrightness;
 
@@ -21,63 +22,6 @@ const OLECHAR* Wide(const char16_t* text) { return reinterpret_cast<const OLECHA
 constexpr LONG kQueryFlags = WBEM_FLAG_RETURN_IMMEDIATELY | WBEM_FLAG_FORWARD_ONLY;
 // Instances looked at for the display's own, at most.
 constexpr int kMaxInstances = 16;
-
-// Releases what it holds on every path out of a scope.
-template <typename T>
-class ComRef {
-public:
-    ComRef() = default;
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    ~ComRef() { Reset(); }
-    T** operator&() {
-        Reset();
-        return &pointer;
-    }
-    T* operator->() const { return pointer; }
-    T* Get() const { return pointer; }
-    void Attach(T* held) {
-        Reset();
-        pointer = held;
-    }
-    T* Detach() {
-        T* held = pointer;
-        pointer = nullptr;
-        return held;
-    }
-    void Reset() {
-        if (pointer) pointer->Release();
-        pointer = nullptr;
-    }
-
-private:
-    T* pointer = nullptr;
-};
-
-class Bstr {
-public:
-    explicit Bstr(const OLECHAR* text) : value(SysAllocString(text)) {}
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-    ~Bstr() { SysFreeString(value); }
-    BSTR Get() const { return value; }
-
-private:
-    BSTR value;
-};
-
-class Variant {
-public:
-    Variant() { VariantInit(&value); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(&value); }
-    VARIANT* operator&() { return &value; }
-    const VARIANT& operator*() const { return value; }
-
-private:
-    VARIANT value;
-};
 
 // An unsigned integer property (WMI hands uint8 over as VT_UI1; other
 // providers widen it).
@@ -125,11 +69,11 @@ bool SameText(BSTR a, const VARIANT& b) {
 
 bool CWmiBrightness::Open() {
     Close();
-    ComRef<IWbemLocator> locator;
+    CComRef<IWbemLocator> locator;
     if (FAILED(CoCreateInstance(kWbemLocatorClass, nullptr, CLSCTX_INPROC_SERVER, kWbemLocatorInterface,
-                                reinterpret_cast<void**>(&locator))))
+                                locator.OutVoid())))
         return false;
-    Bstr space(Wide(u"ROOT\\WMI"));
+    CBstr space(Wide(u"ROOT\\WMI"));
     // The longest wait ConnectServer itself can be held to (two minutes).
     if (FAILED(locator->ConnectServer(space.Get(), nullptr, nullptr, nullptr, WBEM_FLAG_CONNECT_USE_MAX_WAIT, nullptr,
                                       nullptr, &services))) {
@@ -161,29 +105,28 @@ void CWmiBrightness::Close() {
 
 IWbemClassObject* CWmiBrightness::FindInstance(const char16_t* className, LONG timeout) {
     std::u16string query = std::u16string(u"SELECT * FROM ") + className;
-    Bstr language(Wide(u"WQL")), text(Wide(query.c_str()));
-    ComRef<IEnumWbemClassObject> instances;
-    if (FAILED(services->ExecQuery(language.Get(), text.Get(), kQueryFlags, nullptr, &instances))) return nullptr;
+    CBstr language(Wide(u"WQL")), text(Wide(query.c_str()));
+    CComRef<IEnumWbemClassObject> instances;
+    if (FAILED(services->ExecQuery(language.Get(), text.Get(), kQueryFlags, nullptr, instances.Out()))) return nullptr;
     for (int i = 0; i < kMaxInstances; ++i) {
-        ComRef<IWbemClassObject> instance;
+        CComRef<IWbemClassObject> instance;
         ULONG returned = 0;
         // Anything but an object (WBEM_S_FALSE: no more; WBEM_S_TIMEDOUT) ends the search.
-        if (instances->Next(timeout, 1, &instance, &returned) != WBEM_S_NO_ERROR || returned != 1) return nullptr;
+        if (instances->Next(timeout, 1, instance.Out(), &returned) != WBEM_S_NO_ERROR || returned != 1) return nullptr;
         if (!instanceName) return instance.Detach();
-        Variant name;
-        if (SUCCEEDED(instance->Get(Wide(u"InstanceName"), 0, &name, nullptr, nullptr)) && SameText(instanceName, *name))
+        CVariant name;
+        if (SUCCEEDED(instance->Get(Wide(u"InstanceName"), 0, name.Out(), nullptr, nullptr)) && SameText(instanceName, *name))
             return instance.Detach();
     }
     return nullptr;
 }
 
 bool CWmiBrightness::ReadMonitor(LONG timeout) {
-    ComRef<IWbemClassObject> monitor;
-    monitor.Attach(FindInstance(u"WmiMonitorBrightness", timeout));
+    CComRef<IWbemClassObject> monitor(FindInstance(u"WmiMonitorBrightness", timeout));
     if (!monitor.Get()) return false;
-    Variant name, reported;
-    if (FAILED(monitor->Get(Wide(u"InstanceName"), 0, &name, nullptr, nullptr)) || (*name).vt != VT_BSTR ||
-        FAILED(monitor->Get(Wide(u"Level"), 0, &reported, nullptr, nullptr)))
+    CVariant name, reported;
+    if (FAILED(monitor->Get(Wide(u"InstanceName"), 0, name.Out(), nullptr, nullptr)) || (*name).vt != VT_BSTR ||
+        FAILED(monitor->Get(Wide(u"Level"), 0, reported.Out(), nullptr, nullptr)))
         return false;
     std::vector<uint8_t> offered;
     if (!LevelsOf(*reported, offered)) return false;
@@ -193,16 +136,15 @@ bool CWmiBrightness::ReadMonitor(LONG timeout) {
 }
 
 bool CWmiBrightness::ReadSetMethod(LONG timeout) {
-    ComRef<IWbemClassObject> methods;
-    methods.Attach(FindInstance(u"WmiMonitorBrightnessMethods", timeout));
+    CComRef<IWbemClassObject> methods(FindInstance(u"WmiMonitorBrightnessMethods", timeout));
     if (!methods.Get()) return false;
-    Variant path;
-    if (FAILED(methods->Get(Wide(u"__PATH"), 0, &path, nullptr, nullptr)) || (*path).vt != VT_BSTR) return false;
-    Bstr className(Wide(u"WmiMonitorBrightnessMethods"));
-    ComRef<IWbemCallResult> call;
-    if (FAILED(services->GetObject(className.Get(), WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, nullptr, &call))) return false;
-    ComRef<IWbemClassObject> definition;
-    if (call->GetResultObject(timeout, &definition) != WBEM_S_NO_ERROR || !definition.Get()) return false;
+    CVariant path;
+    if (FAILED(methods->Get(Wide(u"__PATH"), 0, path.Out(), nullptr, nullptr)) || (*path).vt != VT_BSTR) return false;
+    CBstr className(Wide(u"WmiMonitorBrightnessMethods"));
+    CComRef<IWbemCallResult> call;
+    if (FAILED(services->GetObject(className.Get(), WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, nullptr, call.Out()))) return false;
+    CComRef<IWbemClassObject> definition;
+    if (call->GetResultObject(timeout, definition.Out()) != WBEM_S_NO_ERROR || !definition.Get()) return false;
     if (FAILED(definition->GetMethod(Wide(u"WmiSetBrightness"), 0, &setParameters, nullptr)) || !setParameters) {
         setParameters = nullptr;
         return false;
@@ -214,11 +156,10 @@ bool CWmiBrightness::ReadSetMethod(LONG timeout) {
 bool CWmiBrightness::GetLevel(uint32_t& level) {
     level = 0;
     if (!services) return false;
-    ComRef<IWbemClassObject> monitor;
-    monitor.Attach(FindInstance(u"WmiMonitorBrightness", kWmiCallTimeoutMs));
-    Variant current;
+    CComRef<IWbemClassObject> monitor(FindInstance(u"WmiMonitorBrightness", kWmiCallTimeoutMs));
+    CVariant current;
     uint32_t percent = 0;
-    if (!monitor.Get() || FAILED(monitor->Get(Wide(u"CurrentBrightness"), 0, &current, nullptr, nullptr)) ||
+    if (!monitor.Get() || FAILED(monitor->Get(Wide(u"CurrentBrightness"), 0, current.Out(), nullptr, nullptr)) ||
         !IntegerOf(*current, percent)) {
         Close();
         return false;
@@ -230,22 +171,22 @@ bool CWmiBrightness::GetLevel(uint32_t& level) {
 
 bool CWmiBrightness::SetLevel(uint32_t level) {
     if (!services) return false;
-    ComRef<IWbemClassObject> parameters;
-    if (FAILED(setParameters->SpawnInstance(0, &parameters))) {
+    CComRef<IWbemClassObject> parameters;
+    if (FAILED(setParameters->SpawnInstance(0, parameters.Out()))) {
         Close();
         return false;
     }
-    Variant timeout, brightness;
-    (&timeout)->vt = VT_I4;
-    (&timeout)->lVal = 0;  // seconds the display takes to reach it: at once
-    (&brightness)->vt = VT_UI1;
-    (&brightness)->bVal = PercentOfPanelLevel(level, levels);
-    Bstr method(Wide(u"WmiSetBrightness"));
-    ComRef<IWbemCallResult> call;
+    CVariant timeout, brightness;
+    timeout.Get()->vt = VT_I4;
+    timeout.Get()->lVal = 0;  // seconds the display takes to reach it: at once
+    brightness.Get()->vt = VT_UI1;
+    brightness.Get()->bVal = PercentOfPanelLevel(level, levels);
+    CBstr method(Wide(u"WmiSetBrightness"));
+    CComRef<IWbemCallResult> call;
     LONG status = -1;
-    if (FAILED(parameters->Put(Wide(u"Timeout"), 0, &timeout, 0)) || FAILED(parameters->Put(Wide(u"Brightness"), 0, &brightness, 0)) ||
+    if (FAILED(parameters->Put(Wide(u"Timeout"), 0, timeout.Get(), 0)) || FAILED(parameters->Put(Wide(u"Brightness"), 0, brightness.Get(), 0)) ||
         FAILED(services->ExecMethod(methodsPath, method.Get(), WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, parameters.Get(),
-                                    nullptr, &call)) ||
+                                    nullptr, call.Out())) ||
         call->GetCallStatus(kWmiCallTimeoutMs, &status) != WBEM_S_NO_ERROR || status != WBEM_S_NO_ERROR) {
         Close();
         return false;

@@ -10,7 +10,7 @@ mkdir -p "$out/include"
 # by the Windows build, this check needs only its header.
 ln -sf /usr/include/FreeImage.h "$out/include/FreeImage.h"
 shopt -s nullglob
-sources=(shell/*.cpp panel/*.cpp input/*.cpp backends/*.cpp platform/framework/*.cpp)
+sources=(shell/*.cpp panel/*.cpp input/*.cpp backends/*.cpp platform/*.cpp platform/framework/*.cpp)
 status=0
 jobs=()
 for compiler in i686-w64-mingw32-g++ x86_64-w64-mingw32-g++; do

@@ -81,10 +81,7 @@ BOOL CQuellpadDlg::OnInitDialog() {
     LONG written = SetWindowLongA(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     fadeEnabled = (written != 0 || GetLastError() == 0) ? 1 : 0;
 
-    HMODULE user32 = GetModuleHandleA("USER32.DLL");
-    setLayeredAttributes = user32 ? reinterpret_cast<SetLayeredAttributesFn>(
-                                        reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")))
-                                  : nullptr;
+    setLayeredAttributes = LookUp(kSetLayeredWindowAttributes);
     if (setLayeredAttributes)
         setLayeredAttributes(m_hWnd, 0, 255, LWA_ALPHA);
     else

@@ -7,11 +7,9 @@
 #include "backends/resolution.h"
 #include "backends/system_version.h"
 #include "panel/layout.h"
+#include "platform/system_calls.h"
 #include "platform/win32.h"
 #include "shell/quellpad_dlg.h"
-
-// SetLayeredWindowAttributes, which systems before XP lack: looked up at run time.
-typedef BOOL(WINAPI* SetLayeredAttributesFn)(HWND, COLORREF, BYTE, DWORD);
 
 extern HHOOK mouseHook;                  // the UI thread's mouse hook, or null
 extern SetLayeredAttributesFn setLayeredAttributes;  // looked up at run time

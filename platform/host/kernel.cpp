@@ -180,6 +180,20 @@ UINT GetSystemDirectoryA(LPSTR buffer, UINT size) {
     return length;
 }
 
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size) {
+    UINT length = sizeof kSystemFolder - 1;
+    if (!buffer || size <= length) return length + 1;
+    for (UINT i = 0; i <= length; ++i) buffer[i] = static_cast<WCHAR>(kSystemFolder[i]);
+    return length;
+}
+
+HMODULE LoadLibraryW(LPCWSTR fileName) {
+    if (!fileName) return LoadLibraryA(nullptr);
+    std::string name;
+    for (; *fileName; ++fileName) name += *fileName < 0x80 ? static_cast<char>(*fileName) : '?';
+    return LoadLibraryA(name.c_str());
+}
+
 HMODULE LoadLibraryA(LPCSTR fileName) {
     std::string name = fileName ? fileName : "";
     size_t slash = name.find_last_of("\\/");

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Every quoted include of every source and header under the tree, against the
 # layers. The program: shell > input > panel > backends > platform (its
-# header, its framework, the stand-in's declarations of the Windows API, with
-# res/ and protocol/ beside it); a file includes its own layer or one below.
+# headers beside win32.h, its framework, the stand-in's declarations of the
+# Windows API, with res/ and protocol/ beside it); a file includes its own layer or one below.
 # protocol/, the wire contracts every program shares, includes nothing of the
 # tree but itself and platform/win32.h.
 # The stand-in (platform/host) and the simulated notebook (sim/) meet through
@@ -44,7 +44,7 @@ function place(path) {
     if (path ~ /^input\//) return "input"
     if (path ~ /^panel\//) return "panel"
     if (path ~ /^backends\//) return "backends"
-    if (path == "platform/win32.h" || path ~ /^platform\/(framework|host\/include)\//) return "platform"
+    if (path ~ /^platform\/[^\/]*$/ || path ~ /^platform\/(framework|host\/include)\//) return "platform"
     if (path ~ /^(res|protocol)\//) return "platform"
     if (path ~ /^platform\/host\//) return "stand-in"
     if (path ~ /^sim\//) return "world"

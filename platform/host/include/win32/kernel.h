@@ -42,7 +42,10 @@ HMODULE GetModuleHandleA(LPCSTR moduleName);
 // The system folder is C:\WINDOWS\system32. A library loads by its bare name
 // or by its full path in the system folder; any other folder holds none.
 UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);
 HMODULE LoadLibraryA(LPCSTR fileName);
+// Wide names outside ASCII name no library here: each such letter reads as '?'.
+HMODULE LoadLibraryW(LPCWSTR fileName);
 BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 HANDLE GetCurrentProcess();

@@ -1,0 +1,67 @@
+// The system functions looked up at run time, all in one table: each exists
+// only on some of the Windows versions the programs run on (IsWow64Process
+// from XP SP2, the Power* scheme functions from Vista), so none is imported
+// and a caller that finds one missing does without it.
+#pragma once
+#include "platform/scoped_owners.h"
+#include "platform/win32.h"
+
+// Where they live: kernel32 and user32 are in every process already and are
+// only looked up; PowrProf is loaded, from the system folder alone.
+enum class SystemLibrary { Kernel32, User32, PowrProf };
+
+template <typename Function>
+struct SystemCall {
+    SystemLibrary library;
+    const char* name;
+};
+
+typedef BOOL(WINAPI* IsWow64ProcessFunction)(HANDLE process, PBOOL wow64);
+typedef BOOL(WINAPI* SetLayeredAttributesFn)(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+typedef DWORD(WINAPI* PowerGetActiveSchemeFunction)(HKEY userRootPowerKey, GUID** activeScheme);
+typedef BOOLEAN(WINAPI* SetActivePwrSchemeFunction)(UINT scheme, void* globalPolicy, void* powerPolicy);
+typedef DWORD(WINAPI* PowerSetActiveSchemeFunction)(HKEY userRootPowerKey, const GUID* scheme);
+typedef DWORD(WINAPI* PowerDuplicateSchemeFunction)(HKEY userRootPowerKey, const GUID* source, GUID** copy);
+typedef DWORD(WINAPI* PowerReadFriendlyNameFunction)(HKEY userRootPowerKey, const GUID* scheme, const GUID* subgroup,
+                                                     const GUID* setting, UCHAR* buffer, DWORD* bufferSize);
+typedef DWORD(WINAPI* PowerWriteFriendlyNameFunction)(HKEY userRootPowerKey, const GUID* scheme, const GUID* subgroup,
+                                                      const GUID* setting, UCHAR* buffer, DWORD bufferSize);
+
+// The table.
+constexpr SystemCall<IsWow64ProcessFunction> kIsWow64Process{SystemLibrary::Kernel32, "IsWow64Process"};
+constexpr SystemCall<SetLayeredAttributesFn> kSetLayeredWindowAttributes{SystemLibrary::User32,
+                                                                         "SetLayeredWindowAttributes"};
+// XP has SetActivePwrScheme only.
+constexpr SystemCall<SetActivePwrSchemeFunction> kSetActivePwrScheme{SystemLibrary::PowrProf, "SetActivePwrScheme"};
+constexpr SystemCall<PowerGetActiveSchemeFunction> kPowerGetActiveScheme{SystemLibrary::PowrProf,
+                                                                         "PowerGetActiveScheme"};
+constexpr SystemCall<PowerSetActiveSchemeFunction> kPowerSetActiveScheme{SystemLibrary::PowrProf,
+                                                                         "PowerSetActiveScheme"};
+constexpr SystemCall<PowerDuplicateSchemeFunction> kPowerDuplicateScheme{SystemLibrary::PowrProf,
+                                                                         "PowerDuplicateScheme"};
+constexpr SystemCall<PowerReadFriendlyNameFunction> kPowerReadFriendlyName{SystemLibrary::PowrProf,
+                                                                           "PowerReadFriendlyName"};
+constexpr SystemCall<PowerWriteFriendlyNameFunction> kPowerWriteFriendlyName{SystemLibrary::PowrProf,
+                                                                             "PowerWriteFriendlyName"};
+
+// A library every process holds (kernel32, user32); null where it is not.
+HMODULE LoadedSystemLibrary(SystemLibrary library);
+
+// Loads a library from the system folder only: by its bare name a library
+// planted in the program's folder would load first. Wide, since the path
+// may hold letters outside the system's code page. Empty where it fails.
+CScopedLibrary LoadSystemLibrary(SystemLibrary library);
+
+FARPROC FindSystemFunction(HMODULE module, const char* name);
+
+// The function in `module` (one of the call's library), or null.
+template <typename Function>
+Function LookUp(HMODULE module, const SystemCall<Function>& call) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystemFunction(module, call.name)));
+}
+
+// The function in a library every process holds, or null.
+template <typename Function>
+Function LookUp(const SystemCall<Function>& call) {
+    return LookUp(LoadedSystemLibrary(call.library), call);
+}
