@@ -12,6 +12,7 @@
 #include "companions/color/color_presets.h"
 #include "companions/common/companion_log.h"
 #include "companions/common/single_instance.h"
+#include "platform/scoped_owners.h"
 #include "platform/win32.h"
 #include "protocol/panel_messages.h"
 
@@ -42,11 +43,10 @@ void Log(const char* format, ...) {
 }
 
 bool ReadDword(HKEY hive, const char* keyName, const char* valueName, uint32_t* value) {
-    HKEY key;
-    if (RegOpenKeyExA(hive, keyName, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    CRegistryKey key;
+    if (RegOpenKeyExA(hive, keyName, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS) return false;
     DWORD type = 0, data = 0, size = sizeof data;
-    LONG result = RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExA(key.Get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
     if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof data) return false;
     *value = data;
     return true;
@@ -62,13 +62,12 @@ int StoredPreset() {
 }
 
 bool StorePreset(int preset) {
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, COLOR_MODE_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+    CRegistryKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, COLOR_MODE_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(), nullptr) !=
         ERROR_SUCCESS)
         return false;
     DWORD value = static_cast<DWORD>(preset);
-    LONG result = RegSetValueExA(key, COLOR_MODE_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
+    LONG result = RegSetValueExA(key.Get(), COLOR_MODE_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     return result == ERROR_SUCCESS;
 }
 

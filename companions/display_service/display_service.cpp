@@ -10,6 +10,7 @@
 #include <new>
 
 #include "companions/display_service/display_mode_check.h"
+#include "platform/scoped_owners.h"
 #include "platform/win32.h"
 #include "protocol/display_service.h"
 #include <olectl.h>  // SELFREG_E_CLASS
@@ -145,30 +146,26 @@ bool SetStringValue(HKEY key, const wchar_t* name, const wchar_t* text) {
                           static_cast<DWORD>((lstrlenW(text) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool CreateKeyWithDefault(const wchar_t* path, const wchar_t* text, HKEY* opened) {
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, opened, nullptr) != ERROR_SUCCESS)
+bool CreateKeyWithDefault(const wchar_t* path, const wchar_t* text, CRegistryKey& opened) {
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, opened.Out(), nullptr) !=
+        ERROR_SUCCESS)
         return false;
-    if (SetStringValue(*opened, nullptr, text)) return true;
-    RegCloseKey(*opened);
-    return false;
+    return SetStringValue(opened.Get(), nullptr, text);
 }
 
 bool KeyExists(const wchar_t* path) {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    CRegistryKey key;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.Out()) == ERROR_SUCCESS;
 }
 
 // The default value of PATH: true with *text filled (possibly empty) when
 // the key exists.
 bool ReadDefault(const wchar_t* path, wchar_t* text, DWORD capacity) {
     text[0] = L'\0';
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    CRegistryKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return false;
     DWORD type = 0, size = (capacity - 1) * sizeof(wchar_t);
-    LONG result = RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExW(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
     if (result == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ))
         text[size / sizeof(wchar_t)] = L'\0';
     else
@@ -219,14 +216,13 @@ HRESULT STDAPICALLTYPE DllRegisterServer() {
     if (!ModulePath(path, MAX_PATH)) return SELFREG_E_CLASS;
     // Registered to another file, the class stays theirs.
     if (OwnerOfClass(path) == ClassOwner::Another) return SELFREG_E_CLASS;
-    HKEY classKey;
-    if (!CreateKeyWithDefault(kClassKey, kClassName, &classKey)) return SELFREG_E_CLASS;
-    RegCloseKey(classKey);
-    HKEY serverKey;
-    if (!CreateKeyWithDefault(kServerKey, path, &serverKey)) return SELFREG_E_CLASS;
-    bool threading = SetStringValue(serverKey, L"ThreadingModel", L"Both");
-    RegCloseKey(serverKey);
-    return threading ? S_OK : SELFREG_E_CLASS;
+    {
+        CRegistryKey classKey;
+        if (!CreateKeyWithDefault(kClassKey, kClassName, classKey)) return SELFREG_E_CLASS;
+    }
+    CRegistryKey serverKey;
+    if (!CreateKeyWithDefault(kServerKey, path, serverKey)) return SELFREG_E_CLASS;
+    return SetStringValue(serverKey.Get(), L"ThreadingModel", L"Both") ? S_OK : SELFREG_E_CLASS;
 }
 
 // Only a registration naming this very file is removed; another file's, or

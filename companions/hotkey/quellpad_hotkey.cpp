@@ -11,6 +11,7 @@
 #include "companions/common/single_instance.h"
 #include "companions/hotkey/hotkey_resources.h"
 #include "companions/hotkey/tray_icon.h"
+#include "platform/scoped_owners.h"
 #include "res/resource_ids.h"
 #include "tools/win/panel_window.h"
 
@@ -89,36 +90,33 @@ void RemoveIcon(HWND window) {
 }
 
 bool IconHiddenByUser() {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    CRegistryKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS) return false;
     DWORD type = 0, value = 0, size = sizeof value;
-    bool hidden = RegQueryValueExA(key, TRAY_ICON_HIDDEN_VALUE, nullptr, &type, reinterpret_cast<BYTE*>(&value),
+    bool hidden = RegQueryValueExA(key.Get(), TRAY_ICON_HIDDEN_VALUE, nullptr, &type, reinterpret_cast<BYTE*>(&value),
                                    &size) == ERROR_SUCCESS &&
                   type == REG_DWORD && size == sizeof value && value != 0;
-    RegCloseKey(key);
     return hidden;
 }
 
 void RememberIconHidden() {
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+    CRegistryKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(), nullptr) !=
         ERROR_SUCCESS) {
         Log("icon hidden not-remembered");
         return;
     }
     DWORD one = 1;
     bool stored =
-        RegSetValueExA(key, TRAY_ICON_HIDDEN_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one) ==
+        RegSetValueExA(key.Get(), TRAY_ICON_HIDDEN_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one) ==
         ERROR_SUCCESS;
-    RegCloseKey(key);
     Log(stored ? "icon hidden remembered" : "icon hidden not-remembered");
 }
 
 void ForgetIconHidden() {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    RegDeleteValueA(key, TRAY_ICON_HIDDEN_VALUE);
-    RegCloseKey(key);
+    CRegistryKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, KEY_SET_VALUE, key.Out()) != ERROR_SUCCESS) return;
+    RegDeleteValueA(key.Get(), TRAY_ICON_HIDDEN_VALUE);
 }
 
 void Act(HWND window, TrayAction action);

@@ -22,6 +22,8 @@
 #include "protocol/companion_names.h"
 #include "companions/common/single_instance.h"
 #include "companions/power/power_commands.h"
+#include "platform/scoped_owners.h"
+#include "platform/system_calls.h"
 #include "platform/win32.h"
 #include "tools/win/panel_window.h"
 
@@ -51,49 +53,36 @@ void Log(const char* format, ...) {
     std::fclose(log);
 }
 
-// PowrProf, looked up at run time: XP has only SetActivePwrScheme, the Power*
-// scheme functions came with Vista.
+// PowrProf, held for the program's life: XP has only SetActivePwrScheme, the
+// Power* scheme functions came with Vista.
 struct PowrProf {
-    HMODULE library = nullptr;
-    BOOLEAN(WINAPI* setActivePwrScheme)(UINT, void*, void*) = nullptr;
-    DWORD(WINAPI* powerSetActiveScheme)(HKEY, const GUID*) = nullptr;
-    DWORD(WINAPI* powerDuplicateScheme)(HKEY, const GUID*, GUID**) = nullptr;
-    DWORD(WINAPI* powerReadFriendlyName)(HKEY, const GUID*, const GUID*, const GUID*, UCHAR*, DWORD*) = nullptr;
-    DWORD(WINAPI* powerWriteFriendlyName)(HKEY, const GUID*, const GUID*, const GUID*, UCHAR*, DWORD) = nullptr;
+    CScopedLibrary library;
+    SetActivePwrSchemeFunction setActivePwrScheme = nullptr;
+    PowerSetActiveSchemeFunction powerSetActiveScheme = nullptr;
+    PowerDuplicateSchemeFunction powerDuplicateScheme = nullptr;
+    PowerReadFriendlyNameFunction powerReadFriendlyName = nullptr;
+    PowerWriteFriendlyNameFunction powerWriteFriendlyName = nullptr;
 } powrProf;
 
-template <typename Function>
-void LookUp(Function& function, const char* name) {
-    FARPROC found = powrProf.library ? GetProcAddress(powrProf.library, name) : nullptr;
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
-}
-
 void LoadPowrProf() {
-    // From the system folder only, never from wherever the program was started.
-    // Wide: the path may hold letters outside the system's code page.
-    wchar_t path[MAX_PATH];
-    UINT length = GetSystemDirectoryW(path, MAX_PATH);
-    const wchar_t name[] = L"\\powrprof.dll";
-    if (length == 0 || length + sizeof name / sizeof name[0] > MAX_PATH) return;
-    std::memcpy(path + length, name, sizeof name);
-    powrProf.library = LoadLibraryW(path);
-    LookUp(powrProf.setActivePwrScheme, "SetActivePwrScheme");
-    LookUp(powrProf.powerSetActiveScheme, "PowerSetActiveScheme");
-    LookUp(powrProf.powerDuplicateScheme, "PowerDuplicateScheme");
-    LookUp(powrProf.powerReadFriendlyName, "PowerReadFriendlyName");
-    LookUp(powrProf.powerWriteFriendlyName, "PowerWriteFriendlyName");
+    powrProf.library = LoadSystemLibrary(SystemLibrary::PowrProf);
+    HMODULE library = powrProf.library.Get();
+    powrProf.setActivePwrScheme = LookUp(library, kSetActivePwrScheme);
+    powrProf.powerSetActiveScheme = LookUp(library, kPowerSetActiveScheme);
+    powrProf.powerDuplicateScheme = LookUp(library, kPowerDuplicateScheme);
+    powrProf.powerReadFriendlyName = LookUp(library, kPowerReadFriendlyName);
+    powrProf.powerWriteFriendlyName = LookUp(library, kPowerWriteFriendlyName);
 }
 
 void StoreCurrentStep(int step) {
     char text[16];
     int length = StepText(step, text, sizeof text);
     if (length < 0) return;
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kPowerStepKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+    CRegistryKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kPowerStepKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(),
                         nullptr) != ERROR_SUCCESS)
         return;
-    RegSetValueExA(key, kPowerStepValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(length + 1));
-    RegCloseKey(key);
+    RegSetValueExA(key.Get(), kPowerStepValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(length + 1));
 }
 
 const GUID* AsGuid(const SchemeGuid& scheme) { return reinterpret_cast<const GUID*>(&scheme); }
@@ -310,6 +299,6 @@ int main(int argc, char** argv) {
     int status = RunMessageLoop();
     if (osdFont) DeleteObject(osdFont);
     if (osdBackground) DeleteObject(osdBackground);
-    if (powrProf.library) FreeLibrary(powrProf.library);
+    powrProf.library.Reset();
     return status;
 }
