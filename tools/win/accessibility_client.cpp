@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_owners.h"
 #include "protocol/panel_messages.h"
 
 namespace {
@@ -52,26 +53,18 @@ VARIANT Child(LONG id) {
 }
 
 std::string Name(IAccessible* node, LONG id) {
-    BSTR name = nullptr;
-    std::string text = SUCCEEDED(node->get_accName(Child(id), &name)) ? Narrow(name) : "?";
-    SysFreeString(name);
-    return text;
+    CBstr name;
+    return SUCCEEDED(node->get_accName(Child(id), name.Out())) ? Narrow(name.Get()) : "?";
 }
 
 LONG State(IAccessible* node, LONG id) {
-    VARIANT state;
-    VariantInit(&state);
-    LONG flags = SUCCEEDED(node->get_accState(Child(id), &state)) && state.vt == VT_I4 ? state.lVal : -1;
-    VariantClear(&state);
-    return flags;
+    CVariant state;
+    return SUCCEEDED(node->get_accState(Child(id), state.Out())) && state->vt == VT_I4 ? state->lVal : -1;
 }
 
 LONG Role(IAccessible* node) {
-    VARIANT role;
-    VariantInit(&role);
-    LONG value = SUCCEEDED(node->get_accRole(Child(CHILDID_SELF), &role)) && role.vt == VT_I4 ? role.lVal : -1;
-    VariantClear(&role);
-    return value;
+    CVariant role;
+    return SUCCEEDED(node->get_accRole(Child(CHILDID_SELF), role.Out())) && role->vt == VT_I4 ? role->lVal : -1;
 }
 
 std::string StateText(LONG state) {
@@ -84,20 +77,18 @@ std::string StateText(LONG state) {
 }
 
 IAccessible* ChildObject(IAccessible* parent, LONG position) {
-    IDispatch* dispatch = nullptr;
+    CComRef<IDispatch> dispatch;
     IAccessible* child = nullptr;
-    if (parent->get_accChild(Child(position), &dispatch) == S_OK && dispatch) {
+    if (parent->get_accChild(Child(position), dispatch.Out()) == S_OK && dispatch)
         dispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&child));
-        dispatch->Release();
-    }
     return child;
 }
 
 // Prints the node and everything below it; `path` is "" for the panel.
 void PrintTree(IAccessible* node, const std::string& path, std::vector<std::string>* rowNames) {
-    BSTR value = nullptr;
-    std::string valueText = node->get_accValue(Child(CHILDID_SELF), &value) == S_OK ? " value=" + Narrow(value) : "";
-    SysFreeString(value);
+    CBstr value;
+    std::string valueText =
+        node->get_accValue(Child(CHILDID_SELF), value.Out()) == S_OK ? " value=" + Narrow(value.Get()) : "";
     LONG left = 0, top = 0, width = 0, height = 0;
     node->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF));
     std::printf("node %s role=0x%02lx name=\"%s\"%s state=%s at %ld,%ld %ldx%ld\n", path.empty() ? "0" : path.c_str(),
@@ -108,14 +99,13 @@ void PrintTree(IAccessible* node, const std::string& path, std::vector<std::stri
     LONG count = 0;
     node->get_accChildCount(&count);
     for (LONG k = 1; k <= count && k < 100; ++k) {
-        IAccessible* child = ChildObject(node, k);
+        CComRef<IAccessible> child(ChildObject(node, k));
         if (!child) {
             std::printf("node %s%s%ld: no object\n", path.c_str(), path.empty() ? "" : ".", static_cast<long>(k));
             ++failures;
             continue;
         }
-        PrintTree(child, path + (path.empty() ? "" : ".") + std::to_string(k), rowNames);
-        child->Release();
+        PrintTree(child.Get(), path + (path.empty() ? "" : ".") + std::to_string(k), rowNames);
     }
 }
 
@@ -142,20 +132,17 @@ void ReadEvents() {
         events[i].read = true;
         DWORD event = events[i].event;
         LONG child = events[i].child;
-        IAccessible* node = nullptr;
-        VARIANT self;
-        VariantInit(&self);
+        CComRef<IAccessible> node;
+        CVariant self;
         std::string name;
         LONG state = -1;
-        if (SUCCEEDED(AccessibleObjectFromEvent(panel, static_cast<DWORD>(OBJID_CLIENT), static_cast<DWORD>(child), &node,
-                                                &self)) &&
+        if (SUCCEEDED(AccessibleObjectFromEvent(panel, static_cast<DWORD>(OBJID_CLIENT), static_cast<DWORD>(child),
+                                                node.Out(), self.Out())) &&
             node) {
-            LONG id = self.vt == VT_I4 ? self.lVal : CHILDID_SELF;
-            name = Name(node, id);
-            state = State(node, id);
-            node->Release();
+            LONG id = self->vt == VT_I4 ? self->lVal : CHILDID_SELF;
+            name = Name(node.Get(), id);
+            state = State(node.Get(), id);
         }
-        VariantClear(&self);
         events[i].name = name;
         events[i].state = state;
         const char* kind = event == EVENT_OBJECT_FOCUS         ? "focus"
