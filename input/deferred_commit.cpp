@@ -20,7 +20,7 @@ void CQuellpadDlg::ProposeChoice(UINT candidate, UINT itemOffset, UINT current) 
     RequestFullRepaint();
     if (candidate != current) {
         commitPending = 1;
-        SetTimer(m_hWnd, TIMER_COMMIT, COMMIT_DELAY_MS, nullptr);
+        SetTimer(m_hWnd, TIMER_COMMIT, kCommitDelayMs, nullptr);
     }
 }
 

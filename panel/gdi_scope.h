@@ -6,14 +6,14 @@
 #pragma once
 #include "platform/win32.h"
 
-class WindowDc {
+class CWindowDc {
 public:
-    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDc() {
+    explicit CWindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~CWindowDc() {
         if (dc_) ReleaseDC(window_, dc_);
     }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
+    CWindowDc(const CWindowDc&) = delete;
+    CWindowDc& operator=(const CWindowDc&) = delete;
     operator HDC() const { return dc_; }
 
 private:
@@ -21,14 +21,14 @@ private:
     HDC dc_;
 };
 
-class MemoryDc {
+class CMemoryDc {
 public:
-    explicit MemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-    ~MemoryDc() {
+    explicit CMemoryDc(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+    ~CMemoryDc() {
         if (dc_) DeleteDC(dc_);
     }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
+    CMemoryDc(const CMemoryDc&) = delete;
+    CMemoryDc& operator=(const CMemoryDc&) = delete;
     operator HDC() const { return dc_; }
 
 private:
@@ -36,9 +36,9 @@ private:
 };
 
 // A 32-bit bottom-up DIB section selected into a memory device context.
-class DibSurface {
+class CDibSurface {
 public:
-    DibSurface(HDC dc, int width, int height) : dc_(dc) {
+    CDibSurface(HDC dc, int width, int height) : dc_(dc) {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = width;
@@ -50,12 +50,12 @@ public:
         bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (bitmap_ && dc_) previous_ = SelectObject(dc_, bitmap_);
     }
-    ~DibSurface() {
+    ~CDibSurface() {
         if (previous_) SelectObject(dc_, previous_);
         if (bitmap_) DeleteObject(bitmap_);
     }
-    DibSurface(const DibSurface&) = delete;
-    DibSurface& operator=(const DibSurface&) = delete;
+    CDibSurface(const CDibSurface&) = delete;
+    CDibSurface& operator=(const CDibSurface&) = delete;
 
 private:
     HDC dc_;
@@ -64,12 +64,12 @@ private:
 };
 
 // BeginPaint and EndPaint around the minimised window's icon.
-class PaintScope {
+class CPaintScope {
 public:
-    explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
-    ~PaintScope() { EndPaint(window_, &paint_); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
+    explicit CPaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
+    ~CPaintScope() { EndPaint(window_, &paint_); }
+    CPaintScope(const CPaintScope&) = delete;
+    CPaintScope& operator=(const CPaintScope&) = delete;
     operator HDC() const { return dc_; }
 
 private:

@@ -37,7 +37,7 @@ void BlendImage(HDC panel, HDC scratch, SkinImage image, int x, int y, int width
 // One row of buttons, items first..last, through a scratch surface of the
 // row's button size.
 void BlendButtons(const PanelState& state, HDC panel, HDC scratch, int first, int last, int width, int height) {
-    DibSurface surface(scratch, width, height);
+    CDibSurface surface(scratch, width, height);
     for (int item = first; item <= last; ++item)
         BlendImage(panel, scratch, skinCatalogue.ButtonImage(item, ItemImageState(state, item)), state.itemX[item],
                    state.itemY[item], width, height);
@@ -56,12 +56,12 @@ void PlaceKnob(PanelState& state, IRowHost& host, const RowDefinition& row) {
 // knob's slider strip to the window.
 void RedrawSliderStrip(HWND windowHandle, const PanelState& state, const RowDefinition& row) {
     int knob = row.firstItem, width = *row.groupWidth, height = *row.groupHeight;
-    WindowDc window(windowHandle);
-    MemoryDc panel(window);
-    DibSurface panelSurface(panel, panelWidth, panelHeight);
+    CWindowDc window(windowHandle);
+    CMemoryDc panel(window);
+    CDibSurface panelSurface(panel, panelWidth, panelHeight);
     CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
-    MemoryDc scratch(window);
-    DibSurface knobSurface(scratch, width, height);
+    CMemoryDc scratch(window);
+    CDibSurface knobSurface(scratch, width, height);
     BlendImage(panel, scratch, skinCatalogue.KnobImage(SliderRedrawState(state, knob)), state.itemX[knob], row.knobTop,
                width, height);
     BitBlt(window, SliderTrackLeft, row.knobTop, SliderTrackWidth, SliderStripHeight, panel, SliderTrackLeft,
@@ -77,7 +77,7 @@ LRESULT CQuellpadDlg::OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
 
 void CQuellpadDlg::OnPaint() {
     if (IsIconic(m_hWnd)) {
-        PaintScope paint(m_hWnd);
+        CPaintScope paint(m_hWnd);
         SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(static_cast<HDC>(paint)), 0);
         RECT client;
         GetClientRect(m_hWnd, &client);
@@ -91,15 +91,15 @@ void CQuellpadDlg::OnPaint() {
     // whole through a DC of the entire client area, whatever was invalid.
     Default();
 
-    WindowDc window(m_hWnd);
-    MemoryDc panel(window);
-    DibSurface panelSurface(panel, panelWidth, panelHeight);
+    CWindowDc window(m_hWnd);
+    CMemoryDc panel(window);
+    CDibSurface panelSurface(panel, panelWidth, panelHeight);
     CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
     {
-        MemoryDc scratch(window);
+        CMemoryDc scratch(window);
         {
             // The knobs share one size and one set of looks.
-            DibSurface knobSurface(scratch, knobWidth, knobHeight);
+            CDibSurface knobSurface(scratch, knobWidth, knobHeight);
             for (const RowDefinition& row : kRowTable) {
                 if (row.kind != RowKind::Slider || !RowShown(*this, row.row)) continue;
                 PlaceKnob(*this, *this, row);

@@ -111,7 +111,7 @@ extern CQuellpadDlg* theDialog;
 // 1 while the pointer drags the panel by its empty space (the move loop).
 extern int captionDragging;
 
-#define TIMER_AUTOHIDE 1
-#define TIMER_COMMIT 2
-#define AUTOHIDE_DELAY_MS 5000
-#define COMMIT_DELAY_MS 2000
+constexpr UINT_PTR TIMER_AUTOHIDE = 1;
+constexpr UINT_PTR TIMER_COMMIT = 2;
+constexpr UINT kAutoHideDelayMs = 5000;
+constexpr UINT kCommitDelayMs = 2000;

@@ -113,7 +113,7 @@ void CQuellpadDlg::HidePanel() {
 void CQuellpadDlg::ArmAutoHide() {
     if (autoHideArmed) return;  // the running count is not restarted
     autoHideArmed = 1;
-    SetTimer(m_hWnd, TIMER_AUTOHIDE, AUTOHIDE_DELAY_MS, nullptr);
+    SetTimer(m_hWnd, TIMER_AUTOHIDE, kAutoHideDelayMs, nullptr);
 }
 
 void CQuellpadDlg::DisarmAutoHide() {

@@ -91,9 +91,9 @@ void RemoveIcon(HWND window) {
 
 bool IconHiddenByUser() {
     CRegistryKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kTrayIconKey, 0, KEY_QUERY_VALUE, key.Out()) != ERROR_SUCCESS) return false;
     DWORD type = 0, value = 0, size = sizeof value;
-    bool hidden = RegQueryValueExA(key.Get(), TRAY_ICON_HIDDEN_VALUE, nullptr, &type, reinterpret_cast<BYTE*>(&value),
+    bool hidden = RegQueryValueExA(key.Get(), kTrayIconHiddenValue, nullptr, &type, reinterpret_cast<BYTE*>(&value),
                                    &size) == ERROR_SUCCESS &&
                   type == REG_DWORD && size == sizeof value && value != 0;
     return hidden;
@@ -101,22 +101,22 @@ bool IconHiddenByUser() {
 
 void RememberIconHidden() {
     CRegistryKey key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(), nullptr) !=
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kTrayIconKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(), nullptr) !=
         ERROR_SUCCESS) {
         Log("icon hidden not-remembered");
         return;
     }
     DWORD one = 1;
     bool stored =
-        RegSetValueExA(key.Get(), TRAY_ICON_HIDDEN_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one) ==
+        RegSetValueExA(key.Get(), kTrayIconHiddenValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one) ==
         ERROR_SUCCESS;
     Log(stored ? "icon hidden remembered" : "icon hidden not-remembered");
 }
 
 void ForgetIconHidden() {
     CRegistryKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, TRAY_ICON_KEY, 0, KEY_SET_VALUE, key.Out()) != ERROR_SUCCESS) return;
-    RegDeleteValueA(key.Get(), TRAY_ICON_HIDDEN_VALUE);
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kTrayIconKey, 0, KEY_SET_VALUE, key.Out()) != ERROR_SUCCESS) return;
+    RegDeleteValueA(key.Get(), kTrayIconHiddenValue);
 }
 
 void Act(HWND window, TrayAction action);

@@ -21,8 +21,8 @@ extern const char kHotkeyUsage[];
 
 // Where "Hide this icon" is remembered for the user: a REG_DWORD under
 // HKEY_CURRENT_USER, non-zero while hidden. The setup deletes it.
-#define TRAY_ICON_KEY "Software\\Quellpad"
-#define TRAY_ICON_HIDDEN_VALUE "HideTrayIcon"
+constexpr char kTrayIconKey[] = "Software\\Quellpad";
+constexpr char kTrayIconHiddenValue[] = "HideTrayIcon";
 
 enum class TrayAction { None, TogglePanel, ShowMenu, HideIcon, Exit };
 

@@ -185,4 +185,4 @@ void AfxSetInstanceHandle(HINSTANCE instance);
 // The framework's program entry: runs the application object.
 int AfxWinMain();
 
-#define ID_HELP 0xE146
+constexpr UINT ID_HELP = 0xE146;
