@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/scoped_owners.h"
 #include "platform/win32.h"
 
 namespace {
@@ -74,29 +75,25 @@ const BuiltInScheme* FindBuiltIn(const GUID& guid) {
     return nullptr;
 }
 
-LONG OpenSchemes(HKEY* key) {
-    return RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSchemesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key, nullptr);
+LONG OpenSchemes(CRegistryKey& key) {
+    return RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSchemesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(), nullptr);
 }
 
 // The scheme's own key, when it was made here.
-LONG OpenScheme(const GUID& guid, bool create, HKEY* key) {
-    HKEY schemes;
-    LONG result = OpenSchemes(&schemes);
+LONG OpenScheme(const GUID& guid, bool create, CRegistryKey& key) {
+    CRegistryKey schemes;
+    LONG result = OpenSchemes(schemes);
     if (result != ERROR_SUCCESS) return result;
     char name[37];
     GuidText(guid, name);
-    result = create ? RegCreateKeyExA(schemes, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key, nullptr)
-                    : RegOpenKeyExA(schemes, name, 0, KEY_ALL_ACCESS, key);
-    RegCloseKey(schemes);
-    return result;
+    return create ? RegCreateKeyExA(schemes.Get(), name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(), nullptr)
+                  : RegOpenKeyExA(schemes.Get(), name, 0, KEY_ALL_ACCESS, key.Out());
 }
 
 bool SchemeExists(const GUID& guid) {
     if (FindBuiltIn(guid)) return true;
-    HKEY key;
-    if (OpenScheme(guid, false, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    CRegistryKey key;
+    return OpenScheme(guid, false, key) == ERROR_SUCCESS;
 }
 
 GUID* NewGuid(const GUID& value) {
@@ -112,17 +109,16 @@ extern "C" {
 DWORD WINAPI PowerGetActiveScheme(HKEY, GUID** active) {
     if (!active) return ERROR_INVALID_PARAMETER;
     GUID current = kBuiltIn[0].guid;
-    HKEY schemes;
-    if (OpenSchemes(&schemes) == ERROR_SUCCESS) {
+    CRegistryKey schemes;
+    if (OpenSchemes(schemes) == ERROR_SUCCESS) {
         char text[40] = {};
         DWORD size = sizeof text - 1;
         DWORD type = 0;
         GUID stored;
-        if (RegQueryValueExA(schemes, kActiveValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
+        if (RegQueryValueExA(schemes.Get(), kActiveValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
                 ERROR_SUCCESS &&
             type == REG_SZ && ParseGuid(text, &stored))
             current = stored;
-        RegCloseKey(schemes);
     }
     *active = NewGuid(current);
     return *active ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
@@ -131,13 +127,12 @@ DWORD WINAPI PowerGetActiveScheme(HKEY, GUID** active) {
 DWORD WINAPI PowerSetActiveScheme(HKEY, const GUID* scheme) {
     if (!scheme) return ERROR_INVALID_PARAMETER;
     if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
-    HKEY schemes;
-    LONG result = OpenSchemes(&schemes);
+    CRegistryKey schemes;
+    LONG result = OpenSchemes(schemes);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     char text[37];
     GuidText(*scheme, text);
-    result = RegSetValueExA(schemes, kActiveValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
-    RegCloseKey(schemes);
+    result = RegSetValueExA(schemes.Get(), kActiveValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
     return static_cast<DWORD>(result);
 }
 
@@ -146,13 +141,12 @@ DWORD WINAPI PowerDuplicateScheme(HKEY, const GUID* source, GUID** destination) 
     if (!source || !destination || !*destination) return ERROR_INVALID_PARAMETER;
     if (!SchemeExists(*source)) return ERROR_FILE_NOT_FOUND;
     if (SchemeExists(**destination)) return ERROR_ALREADY_EXISTS;
-    HKEY key;
-    LONG result = OpenScheme(**destination, true, &key);
+    CRegistryKey key;
+    LONG result = OpenScheme(**destination, true, key);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     char text[37];
     GuidText(*source, text);
-    RegSetValueExA(key, "DuplicateOf", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
-    RegCloseKey(key);
+    RegSetValueExA(key.Get(), "DuplicateOf", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
     return ERROR_SUCCESS;
 }
 
@@ -163,11 +157,10 @@ DWORD WINAPI PowerReadFriendlyName(HKEY, const GUID* scheme, const GUID* subgrou
     if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
     BYTE name[512] = {};
     DWORD length = 0;
-    HKEY key;
-    if (OpenScheme(*scheme, false, &key) == ERROR_SUCCESS) {
+    CRegistryKey key;
+    if (OpenScheme(*scheme, false, key) == ERROR_SUCCESS) {
         length = sizeof name;
-        if (RegQueryValueExA(key, kNameValue, nullptr, nullptr, name, &length) != ERROR_SUCCESS) length = 0;
-        RegCloseKey(key);
+        if (RegQueryValueExA(key.Get(), kNameValue, nullptr, nullptr, name, &length) != ERROR_SUCCESS) length = 0;
     }
     if (length == 0) {
         const BuiltInScheme* builtIn = FindBuiltIn(*scheme);
@@ -192,11 +185,10 @@ DWORD WINAPI PowerWriteFriendlyName(HKEY, const GUID* scheme, const GUID* subgro
                                     DWORD size) {
     if (!scheme || subgroup || setting || !buffer || size > 512) return ERROR_INVALID_PARAMETER;
     if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
-    HKEY key;
-    LONG result = OpenScheme(*scheme, true, &key);
+    CRegistryKey key;
+    LONG result = OpenScheme(*scheme, true, key);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
-    result = RegSetValueExA(key, kNameValue, 0, REG_BINARY, buffer, size);
-    RegCloseKey(key);
+    result = RegSetValueExA(key.Get(), kNameValue, 0, REG_BINARY, buffer, size);
     return static_cast<DWORD>(result);
 }
 
@@ -211,24 +203,22 @@ DWORD WINAPI PowerDeleteScheme(HKEY, const GUID* scheme) {
         LocalFree(active);
         if (isActive) return ERROR_ACCESS_DENIED;
     }
-    HKEY schemes;
-    LONG result = OpenSchemes(&schemes);
+    CRegistryKey schemes;
+    LONG result = OpenSchemes(schemes);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     char name[37];
     GuidText(*scheme, name);
-    result = RegDeleteKeyA(schemes, name);
-    RegCloseKey(schemes);
+    result = RegDeleteKeyA(schemes.Get(), name);
     return static_cast<DWORD>(result);
 }
 
 BOOLEAN WINAPI GetActivePwrScheme(UINT* scheme) {
     if (!scheme) return FALSE;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
+    CRegistryKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return FALSE;
     char text[16] = {};
     DWORD size = sizeof text - 1;
-    LONG result = RegQueryValueExA(key, "CurrentPowerPolicy", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExA(key.Get(), "CurrentPowerPolicy", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
     if (result != ERROR_SUCCESS) return FALSE;
     *scheme = static_cast<UINT>(std::strtoul(text, nullptr, 10));
     return TRUE;
@@ -240,15 +230,14 @@ BOOLEAN WINAPI SetActivePwrScheme(UINT scheme, void*, void*) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+    CRegistryKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(),
                         nullptr) != ERROR_SUCCESS)
         return FALSE;
     char text[16];
     int length = std::snprintf(text, sizeof text, "%u", scheme);
-    LONG result = RegSetValueExA(key, "CurrentPowerPolicy", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+    LONG result = RegSetValueExA(key.Get(), "CurrentPowerPolicy", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                                  static_cast<DWORD>(length + 1));
-    RegCloseKey(key);
     return result == ERROR_SUCCESS;
 }
 
