@@ -1,14 +1,14 @@
 // WMI stand-in: the locator, the root\wmi namespace with the display's two
-// brightness classes, their enumerators, objects and call results, and the
-// automation strings, variants and arrays they hand over. Calls that can
-// wait take their time limit in virtual time.
+// brightness classes, their enumerators, objects and call results. The
+// automation strings, variants and arrays they hand over: automation.cpp.
+// Calls that can wait take their time limit in virtual time.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 
+#include "platform/host/automation.h"
 #include "platform/host/clock.h"
 #include "platform/host/host_seam.h"
 #include "sim/world_seam.h"
@@ -17,8 +17,6 @@ namespace {
 
 host::WmiSystem wmi;
 int liveObjects = 0;
-int liveStrings = 0;
-int liveArrays = 0;
 
 const CLSID kLocatorClass = {0x4590F811, 0x1D3A, 0x11D0, {0x89, 0x1F, 0x00, 0xAA, 0x00, 0x4B, 0x2E, 0x24}};
 const IID kLocatorInterface = {0xDC12A687, 0x737F, 0x11CF, {0x88, 0x4D, 0x00, 0xAA, 0x00, 0x4B, 0x2E, 0x24}};
@@ -54,17 +52,6 @@ std::string Result(HRESULT result) { return sim::Hex(static_cast<uint32_t>(resul
 HRESULT WaitOut(LONG timeout) {
     host::AdvanceNow(timeout < 0 ? kEndlessWaitMs : static_cast<uint64_t>(timeout));
     return WBEM_S_TIMEDOUT;
-}
-
-SAFEARRAY* NewByteArray(const std::vector<uint8_t>& bytes) {
-    SAFEARRAY* array = static_cast<SAFEARRAY*>(std::calloc(1, sizeof(SAFEARRAY)));
-    array->cDims = 1;
-    array->cbElements = 1;
-    array->rgsabound[0].cElements = static_cast<ULONG>(bytes.size());
-    array->pvData = std::malloc(bytes.size() ? bytes.size() : 1);
-    if (!bytes.empty()) std::memcpy(array->pvData, bytes.data(), bytes.size());
-    ++liveArrays;
-    return array;
 }
 
 // Counts itself among the live objects from creation to the last release.
@@ -145,7 +132,7 @@ public:
             break;
         case Property::Bytes:
             value->vt = VT_ARRAY | VT_UI1;
-            value->parray = NewByteArray(property.bytes);
+            value->parray = host::NewByteArray(property.bytes);
             break;
         }
         return S_OK;
@@ -496,81 +483,9 @@ namespace host {
 
 WmiSystem& Wmi() { return wmi; }
 void ResetWmi() { wmi = WmiSystem(); }
-int LiveWmiObjects() { return liveObjects + liveStrings + liveArrays; }
+int LiveWmiObjects() { return liveObjects + LiveAutomationValues(); }
 
 }  // namespace host
-
-// ---- automation strings, variants and arrays ----
-
-BSTR SysAllocString(const OLECHAR* text) {
-    if (!text) return nullptr;
-    size_t length = 0;
-    while (text[length]) ++length;
-    // As the system lays it out: the byte length just before the characters.
-    uint8_t* block = static_cast<uint8_t*>(std::malloc(sizeof(uint32_t) + (length + 1) * sizeof(OLECHAR)));
-    uint32_t bytes = static_cast<uint32_t>(length * sizeof(OLECHAR));
-    std::memcpy(block, &bytes, sizeof bytes);
-    BSTR string = reinterpret_cast<BSTR>(block + sizeof(uint32_t));
-    std::memcpy(string, text, (length + 1) * sizeof(OLECHAR));
-    ++liveStrings;
-    return string;
-}
-
-void SysFreeString(BSTR text) {
-    if (!text) return;
-    std::free(reinterpret_cast<uint8_t*>(text) - sizeof(uint32_t));
-    --liveStrings;
-}
-
-void VariantInit(VARIANT* value) {
-    if (value) std::memset(value, 0, sizeof *value);
-}
-
-HRESULT VariantClear(VARIANT* value) {
-    if (!value) return E_INVALIDARG;
-    if (value->vt == VT_BSTR) {
-        SysFreeString(value->bstrVal);
-    } else if (value->vt == VT_DISPATCH && value->pdispVal) {
-        value->pdispVal->Release();
-    } else if ((value->vt & VT_ARRAY) && value->parray) {
-        if (value->parray->cLocks) return static_cast<HRESULT>(0x8002000DL);  // DISP_E_ARRAYISLOCKED
-        std::free(value->parray->pvData);
-        std::free(value->parray);
-        --liveArrays;
-    }
-    std::memset(value, 0, sizeof *value);
-    return S_OK;
-}
-
-UINT SafeArrayGetDim(SAFEARRAY* array) { return array ? array->cDims : 0; }
-
-HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dimension, LONG* bound) {
-    if (!array || !bound) return E_INVALIDARG;
-    if (dimension != 1 || dimension > array->cDims) return static_cast<HRESULT>(0x8002000BL);  // DISP_E_BADINDEX
-    *bound = array->rgsabound[0].lLbound;
-    return S_OK;
-}
-
-HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dimension, LONG* bound) {
-    if (!array || !bound) return E_INVALIDARG;
-    if (dimension != 1 || dimension > array->cDims) return static_cast<HRESULT>(0x8002000BL);
-    *bound = array->rgsabound[0].lLbound + static_cast<LONG>(array->rgsabound[0].cElements) - 1;
-    return S_OK;
-}
-
-HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data) {
-    if (!array || !data) return E_INVALIDARG;
-    ++array->cLocks;
-    *data = array->pvData;
-    return S_OK;
-}
-
-HRESULT SafeArrayUnaccessData(SAFEARRAY* array) {
-    if (!array) return E_INVALIDARG;
-    if (array->cLocks == 0) return static_cast<HRESULT>(0x8000FFFFL);  // E_UNEXPECTED
-    --array->cLocks;
-    return S_OK;
-}
 
 HRESULT CoSetProxyBlanket(IUnknown* proxy, DWORD authnService, DWORD, OLECHAR*, DWORD authnLevel, DWORD impLevel, void*,
                           DWORD) {
