@@ -78,7 +78,8 @@ Target ${ARCH}-unicode
 ;   LABEL        its component's title
 ;   DESCRIPTION  its component's description
 ; What only one companion does is in macros named after it (Install_NAME,
-; Remove_NAME, MakersPart_NAME, Default_NAME), inserted where defined.
+; Remove_NAME, MakersPart_NAME, Default_NAME, Uninstall_NAME), inserted
+; where defined.
 !macro FOR_EACH_COMPANION WHAT
   !insertmacro ${WHAT} hotkey quellpad-hotkey.exe QuellpadHotkey QuellpadHotkey "Quellpad hot-key service" "" "" \
     "Hot-key service (Ctrl+Alt+Q)" \
@@ -833,6 +834,56 @@ FunctionEnd
 
 ; ---- the uninstaller -------------------------------------------------------------
 
+; What a companion's own Uninstall_NAME FILE undoes, before the Start-up
+; entries and the files go.
+!macro UninstallOwn NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifmacrodef Uninstall_${NAME}
+    !insertmacro Uninstall_${NAME} ${FILE}
+  !endif
+!macroend
+
+; The service removes its class only where the class names this very file;
+; one naming it without the file goes too.
+!macro Uninstall_display FILE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    UnRegDLL "$INSTDIR\${FILE}"
+  ${EndIf}
+  ReadRegStr $0 HKLM "${CLASS_KEY}\InprocServer32" ""
+  ${If} $0 == "$INSTDIR\${FILE}"
+    DeleteRegKey HKLM "${CLASS_KEY}"
+  ${EndIf}
+!macroend
+
+; The power schemes this setup created; the balanced one takes over
+; when one of them is active.
+!macro Uninstall_power FILE
+  ClearErrors
+  EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" 0
+  ${If} $owner = 1
+  ${AndIfNot} ${Errors}
+    System::Call 'powrprof::PowerGetActiveScheme(p 0, *p .r2) i .r0'
+    StrCpy $3 ""
+    ${If} $0 == 0
+      System::Call 'ole32::StringFromGUID2(p r2, w .r3, i 40) i'
+      System::Call 'kernel32::LocalFree(p r2)'
+    ${EndIf}
+    StrCpy $R1 0
+    ${Do}
+      ClearErrors
+      EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" $R1
+      ${If} ${Errors}
+      ${OrIf} $R0 == ""
+        ${Break}
+      ${EndIf}
+      ${If} $R0 == $3
+        System::Call 'powrprof::PowerSetActiveScheme(p 0, g "{381B4222-F694-41F0-9685-FF5BB260DF2E}") i'
+      ${EndIf}
+      System::Call 'powrprof::PowerDeleteScheme(p 0, g "$R0") i'
+      IntOp $R1 $R1 + 1
+    ${Loop}
+  ${EndIf}
+!macroend
+
 !macro DeleteCompanionRunValue NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
   !if "${RUN}" != ""
     !insertmacro DeleteOwnRunValue "${RUN}"
@@ -862,43 +913,8 @@ Section "un.${PRODUCT}" UnSecProgram
   Call un.EndPrograms
 
   ; What is shared by name goes only where it is this folder's: an install
-  ; elsewhere keeps its own. The service removes its class only where the
-  ; class names this very file; one naming it without the file goes too.
-  ${If} ${FileExists} "$INSTDIR\quellpad-display-service.dll"
-    UnRegDLL "$INSTDIR\quellpad-display-service.dll"
-  ${EndIf}
-  ReadRegStr $0 HKLM "${CLASS_KEY}\InprocServer32" ""
-  ${If} $0 == "$INSTDIR\quellpad-display-service.dll"
-    DeleteRegKey HKLM "${CLASS_KEY}"
-  ${EndIf}
-
-  ; The power schemes this setup created; the balanced one takes over
-  ; when one of them is active.
-  ClearErrors
-  EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" 0
-  ${If} $owner = 1
-  ${AndIfNot} ${Errors}
-    System::Call 'powrprof::PowerGetActiveScheme(p 0, *p .r2) i .r0'
-    StrCpy $3 ""
-    ${If} $0 == 0
-      System::Call 'ole32::StringFromGUID2(p r2, w .r3, i 40) i'
-      System::Call 'kernel32::LocalFree(p r2)'
-    ${EndIf}
-    StrCpy $R1 0
-    ${Do}
-      ClearErrors
-      EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" $R1
-      ${If} ${Errors}
-      ${OrIf} $R0 == ""
-        ${Break}
-      ${EndIf}
-      ${If} $R0 == $3
-        System::Call 'powrprof::PowerSetActiveScheme(p 0, g "{381B4222-F694-41F0-9685-FF5BB260DF2E}") i'
-      ${EndIf}
-      System::Call 'powrprof::PowerDeleteScheme(p 0, g "$R0") i'
-      IntOp $R1 $R1 + 1
-    ${Loop}
-  ${EndIf}
+  ; elsewhere keeps its own.
+  !insertmacro FOR_EACH_COMPANION UninstallOwn
 
   !insertmacro DeleteOwnRunValue "Quellpad"
   !insertmacro FOR_EACH_COMPANION DeleteCompanionRunValue
