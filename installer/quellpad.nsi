@@ -61,19 +61,63 @@ Target ${ARCH}-unicode
 ; What setups before this one called it.
 !define EARLIER_UNINSTALLER "uninstall.exe"
 
-; What the build made; the panel and its command-line control always.
-!if /FileExists "${SRCDIR}\quellpad-hotkey.exe"
-  !define HAVE_HOTKEY
-!endif
-!if /FileExists "${SRCDIR}\quellpad-display-service.dll"
-  !define HAVE_DISPLAY
-!endif
-!if /FileExists "${SRCDIR}\quellpad-color.exe"
-  !define HAVE_COLOR
-!endif
-!if /FileExists "${SRCDIR}\quellpad-power.exe"
-  !define HAVE_POWER
-!endif
+; ---- the companions ------------------------------------------------------------
+
+; Every companion, a row each, in the order of the components page. Each
+; place that acts on every companion inserts WHAT once per row with these
+; attributes:
+;   NAME         its name in /COMPONENTS=, "Components" and "SettingsOf"
+;   FILE         its file, in SRCDIR and in $INSTDIR
+;   CLASS TITLE  the window by which its running copy is found and ended
+;                ("": it has none, it runs in the panel)
+;   RUN          its Start-up entry in RUN_KEY ("": none, it is registered)
+;   VENDOR       the key of the notebook maker's own part of its kind: in
+;                HKLM a sign that the part is there, in HKCU the user's
+;                settings, which ours keeps there too ("": no such key)
+;   SETTING      the user's setting in VENDOR that ours keeps ("": none)
+;   LABEL        its component's title
+;   DESCRIPTION  its component's description
+; What only one companion does is in macros named after it (Install_NAME,
+; Remove_NAME, MakersPart_NAME, Default_NAME, Uninstall_NAME), inserted
+; where defined.
+!macro FOR_EACH_COMPANION WHAT
+  !insertmacro ${WHAT} hotkey quellpad-hotkey.exe QuellpadHotkey QuellpadHotkey "Quellpad hot-key service" "" "" \
+    "Hot-key service (Ctrl+Alt+Q)" \
+    "Shows or hides the panel on Ctrl+Alt+Q and from its icon in the notification area (a click; its menu hides the icon or exits). For machines without the notebook's own hot-key service."
+  !insertmacro ${WHAT} display quellpad-display-service.dll "" "" "" "" "" \
+    "Display service (resolution buttons)" \
+    "Switches the resolution for the panel's resolution buttons. Off when the notebook has its own display service."
+  !insertmacro ${WHAT} color quellpad-color.exe TINTARO TINTARO "Quellpad colour engine" "Software\ZEL0100" TINTARO_MODE \
+    "Colour engine (colour modes, Windows XP)" \
+    "The colour presets of the panel's colour row (Windows XP). Off when the notebook has its own colour engine."
+  !insertmacro ${WHAT} power quellpad-power.exe OHMBERRY OhmBerry "Quellpad power manager" "Software\TORQUA" CurrentStep \
+    "Power manager (power modes)" \
+    "The power modes of the panel's power row, with their on-screen display. Off when the notebook has its own power manager."
+!macroend
+
+; What the build made (HAVE_NAME); the panel and its command-line control
+; always.
+!macro CheckBuilt NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !if /FileExists "${SRCDIR}\${FILE}"
+    !define HAVE_${NAME}
+  !endif
+!macroend
+!insertmacro FOR_EACH_COMPANION CheckBuilt
+
+; COMPANION_NAMES, the names as the setup's messages list them: "a, b and c".
+!macro ListName NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifdef LAST_COMPANION_NAME
+    !ifdef COMPANION_NAMES
+      !define /redef COMPANION_NAMES "${COMPANION_NAMES}, ${LAST_COMPANION_NAME}"
+    !else
+      !define COMPANION_NAMES "${LAST_COMPANION_NAME}"
+    !endif
+  !endif
+  !define /redef LAST_COMPANION_NAME ${NAME}
+!macroend
+!insertmacro FOR_EACH_COMPANION ListName
+!define /redef COMPANION_NAMES "${COMPANION_NAMES} and ${LAST_COMPANION_NAME}"
+!undef LAST_COMPANION_NAME
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -174,18 +218,27 @@ Var owner               ; uninstaller: 1 when the setup's key describes this fol
   ${Loop}
 !macroend
 
+; Only the companions with a window of their own run as programs (the display
+; service runs in the panel): those are ended, and their files waited for.
+!macro QuitCompanion NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !if "${CLASS}" != ""
+    !insertmacro QuitFrom "$INSTDIR" "${FILE}" "${CLASS}" "${TITLE}"
+  !endif
+!macroend
+!macro WaitCompanionWritable NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !if "${CLASS}" != ""
+    !insertmacro WaitWritable "$INSTDIR\${FILE}"
+  !endif
+!macroend
+
 !macro EndPrograms UN
 Function ${UN}EndPrograms
   ; The panel first: the companions may be what it talks to.
   !insertmacro QuitFrom "$INSTDIR" "quellpadctl.exe" "CQuellpad" "Quellpad"
   !insertmacro WaitPanelGone
-  !insertmacro QuitFrom "$INSTDIR" "quellpad-hotkey.exe" "QuellpadHotkey" "QuellpadHotkey"
-  !insertmacro QuitFrom "$INSTDIR" "quellpad-color.exe" "TINTARO" "TINTARO"
-  !insertmacro QuitFrom "$INSTDIR" "quellpad-power.exe" "OHMBERRY" "OhmBerry"
+  !insertmacro FOR_EACH_COMPANION QuitCompanion
   !insertmacro WaitWritable "$INSTDIR\quellpad.exe"
-  !insertmacro WaitWritable "$INSTDIR\quellpad-hotkey.exe"
-  !insertmacro WaitWritable "$INSTDIR\quellpad-color.exe"
-  !insertmacro WaitWritable "$INSTDIR\quellpad-power.exe"
+  !insertmacro FOR_EACH_COMPANION WaitCompanionWritable
 FunctionEnd
 !macroend
 !insertmacro EndPrograms ""
@@ -268,6 +321,10 @@ FunctionEnd
       IntOp $R5 $R5 + $2
     ${EndIf}
   ${EndIf}
+!macroend
+
+!macro AddSizeOfCompanion NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !insertmacro AddSizeOf ${FILE}
 !macroend
 
 ; 1 in $5 when window $1 belongs to one of our programs, NAME run from this
@@ -389,50 +446,48 @@ Section "Quellpad panel (required)" SecPanel
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\Uninstall ${PRODUCT}.lnk" "$INSTDIR\${UNINSTALLER}"
 SectionEnd
 
-!ifdef HAVE_HOTKEY
-Section "Hot-key service (Ctrl+Alt+Q)" SecHotkey
-  SetOutPath "$INSTDIR"
-  !insertmacro InstallFile quellpad-hotkey.exe
-  WriteRegStr HKLM "${RUN_KEY}" "Quellpad hot-key service" '"$INSTDIR\quellpad-hotkey.exe"'
-  DeleteRegValue HKCU "Software\Quellpad" "HideTrayIcon"  ; the icon a user hid comes back
-SectionEnd
-!endif
+; A companion's section: its file, its Start-up entry, and what the
+; companion's own Install_NAME FILE adds.
+!macro CompanionSection NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifdef HAVE_${NAME}
+    Section "${LABEL}" Sec_${NAME}
+      SetOutPath "$INSTDIR"
+      !insertmacro InstallFile ${FILE}
+      !if "${RUN}" != ""
+        WriteRegStr HKLM "${RUN_KEY}" "${RUN}" '"$INSTDIR\${FILE}"'
+      !endif
+      !ifmacrodef Install_${NAME}
+        !insertmacro Install_${NAME} ${FILE}
+      !endif
+    SectionEnd
+  !endif
+!macroend
 
-!ifdef HAVE_DISPLAY
-Section "Display service (resolution buttons)" SecDisplay
-  SetOutPath "$INSTDIR"
-  !insertmacro InstallFile quellpad-display-service.dll
+!macro Install_hotkey FILE
+  DeleteRegValue HKCU "Software\Quellpad" "HideTrayIcon"  ; the icon a user hid comes back
+!macroend
+
+; Registered instead of a Start-up entry: the panel creates it.
+!macro Install_display FILE
   ; The service registers its class only where none is registered or the
   ; class names this very file: another file's stays theirs.
   ClearErrors
-  RegDLL "$INSTDIR\quellpad-display-service.dll"
+  RegDLL "$INSTDIR\${FILE}"
   ${If} ${Errors}
     DetailPrint "The display service is not registered: its class belongs to another file"
   ${EndIf}
-SectionEnd
-!endif
+!macroend
 
-!ifdef HAVE_COLOR
-Section "Colour engine (colour modes, Windows XP)" SecColor
-  SetOutPath "$INSTDIR"
-  !insertmacro InstallFile quellpad-color.exe
-  WriteRegStr HKLM "${RUN_KEY}" "Quellpad colour engine" '"$INSTDIR\quellpad-color.exe"'
-SectionEnd
-!endif
-
-!ifdef HAVE_POWER
-Section "Power manager (power modes)" SecPower
-  SetOutPath "$INSTDIR"
-  !insertmacro InstallFile quellpad-power.exe
-  WriteRegStr HKLM "${RUN_KEY}" "Quellpad power manager" '"$INSTDIR\quellpad-power.exe"'
+!macro Install_power FILE
   ${If} ${AtLeastWinVista}
     !insertmacro EnsurePowerScheme "{512A6AC6-EFC1-4441-85C9-CCCF29B69CD2}" "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}" "High Performance Mode"
     !insertmacro EnsurePowerScheme "{78DFEB2F-E5A8-40DD-80B5-D35C5DD37A26}" "{381B4222-F694-41F0-9685-FF5BB260DF2E}" "Entertainment Mode"
     !insertmacro EnsurePowerScheme "{8833FF12-FEEE-4F7D-8A41-AF7DDA3AFAE6}" "{381B4222-F694-41F0-9685-FF5BB260DF2E}" "Quiet Office Mode"
     !insertmacro EnsurePowerScheme "{DF011ED9-9131-49B9-8090-46963CFB65CE}" "{A1841308-3541-4FAB-BC81-F71556F20B4A}" "Battery Saving Mode"
   ${EndIf}
-SectionEnd
-!endif
+!macroend
+
+!insertmacro FOR_EACH_COMPANION CompanionSection
 
 ; ---- brightness through Windows (Vista and later) -----------------------------
 
@@ -481,64 +536,56 @@ Function ChooseWindowsBrightness
   ${EndIf}
 FunctionEnd
 
-!macro RememberSettingsOf NAME
-  ClearErrors
-  ${WordFind} ",$R2," ",${NAME}," "E*" $0
-  ${If} ${Errors}
-    StrCpy $R2 "$R2${NAME},"
+; A companion chosen now goes into $R0, the choice remembered; one chosen
+; last time and not now is taken away, with what the companion's own
+; Remove_NAME FILE takes.
+!macro RecordOrRemove NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifdef HAVE_${NAME}
+    ${If} ${SectionIsSelected} ${Sec_${NAME}}
+      StrCpy $R0 "$R0${NAME},"
+    ${Else}
+      !if "${RUN}" != ""
+        DeleteRegValue HKLM "${RUN_KEY}" "${RUN}"
+      !endif
+      !ifmacrodef Remove_${NAME}
+        !insertmacro Remove_${NAME} ${FILE}
+      !endif
+      Delete "$INSTDIR\${FILE}"
+    ${EndIf}
+  !endif
+!macroend
+
+!macro Remove_display FILE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    UnRegDLL "$INSTDIR\${FILE}"
   ${EndIf}
 !macroend
 
-; A companion chosen last time and not now is taken away; then the
-; uninstaller and the entries that describe this install.
+; A companion chosen now that keeps a setting of the user's goes into $R2
+; once.
+!macro RememberSettingsOf NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifdef HAVE_${NAME}
+  !if "${SETTING}" != ""
+    ${If} ${SectionIsSelected} ${Sec_${NAME}}
+      ClearErrors
+      ${WordFind} ",$R2," ",${NAME}," "E*" $0
+      ${If} ${Errors}
+        StrCpy $R2 "$R2${NAME},"
+      ${EndIf}
+    ${EndIf}
+  !endif
+  !endif
+!macroend
+
+; The uninstaller and the entries that describe this install.
 Section "-Finishing"
   StrCpy $R0 ""
-  !ifdef HAVE_HOTKEY
-    ${If} ${SectionIsSelected} ${SecHotkey}
-      StrCpy $R0 "$R0hotkey,"
-    ${Else}
-      DeleteRegValue HKLM "${RUN_KEY}" "Quellpad hot-key service"
-      Delete "$INSTDIR\quellpad-hotkey.exe"
-    ${EndIf}
-  !endif
-  !ifdef HAVE_DISPLAY
-    ${If} ${SectionIsSelected} ${SecDisplay}
-      StrCpy $R0 "$R0display,"
-    ${ElseIf} ${FileExists} "$INSTDIR\quellpad-display-service.dll"
-      UnRegDLL "$INSTDIR\quellpad-display-service.dll"
-      Delete "$INSTDIR\quellpad-display-service.dll"
-    ${EndIf}
-  !endif
-  !ifdef HAVE_COLOR
-    ${If} ${SectionIsSelected} ${SecColor}
-      StrCpy $R0 "$R0color,"
-    ${Else}
-      DeleteRegValue HKLM "${RUN_KEY}" "Quellpad colour engine"
-      Delete "$INSTDIR\quellpad-color.exe"
-    ${EndIf}
-  !endif
-  !ifdef HAVE_POWER
-    ${If} ${SectionIsSelected} ${SecPower}
-      StrCpy $R0 "$R0power,"
-    ${Else}
-      DeleteRegValue HKLM "${RUN_KEY}" "Quellpad power manager"
-      Delete "$INSTDIR\quellpad-power.exe"
-    ${EndIf}
-  !endif
+  !insertmacro FOR_EACH_COMPANION RecordOrRemove
 
   ; Whose settings the user may have: those of every companion of ours
   ; installed here so far, for an uninstall asked to remove them.
   ReadRegStr $R2 HKLM "${OWN_KEY}" "SettingsOf"
-  !ifdef HAVE_COLOR
-    ${If} ${SectionIsSelected} ${SecColor}
-      !insertmacro RememberSettingsOf color
-    ${EndIf}
-  !endif
-  !ifdef HAVE_POWER
-    ${If} ${SectionIsSelected} ${SecPower}
-      !insertmacro RememberSettingsOf power
-    ${EndIf}
-  !endif
+  !insertmacro FOR_EACH_COMPANION RememberSettingsOf
   WriteRegStr HKLM "${OWN_KEY}" "SettingsOf" "$R2"
 
   ; An earlier setup's uninstaller here, by the name it had.
@@ -557,10 +604,7 @@ Section "-Finishing"
   StrCpy $R5 0
   !insertmacro AddSizeOf quellpad.exe
   !insertmacro AddSizeOf quellpadctl.exe
-  !insertmacro AddSizeOf quellpad-hotkey.exe
-  !insertmacro AddSizeOf quellpad-display-service.dll
-  !insertmacro AddSizeOf quellpad-color.exe
-  !insertmacro AddSizeOf quellpad-power.exe
+  !insertmacro FOR_EACH_COMPANION AddSizeOfCompanion
   !insertmacro AddSizeOf ${UNINSTALLER}
   IntOp $0 $R5 + 1023
   IntOp $0 $0 / 1024
@@ -577,20 +621,14 @@ Section "-Finishing"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+!macro DescribeCompanion NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifdef HAVE_${NAME}
+    !insertmacro MUI_DESCRIPTION_TEXT ${Sec_${NAME}} "${DESCRIPTION}"
+  !endif
+!macroend
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecPanel} "The panel and quellpadctl, its command-line control. Starts with every session."
-  !ifdef HAVE_HOTKEY
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecHotkey} "Shows or hides the panel on Ctrl+Alt+Q and from its icon in the notification area (a click; its menu hides the icon or exits). For machines without the notebook's own hot-key service."
-  !endif
-  !ifdef HAVE_DISPLAY
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecDisplay} "Switches the resolution for the panel's resolution buttons. Off when the notebook has its own display service."
-  !endif
-  !ifdef HAVE_COLOR
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecColor} "The colour presets of the panel's colour row (Windows XP). Off when the notebook has its own colour engine."
-  !endif
-  !ifdef HAVE_POWER
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecPower} "The power modes of the panel's power row, with their on-screen display. Off when the notebook has its own power manager."
-  !endif
+  !insertmacro FOR_EACH_COMPANION DescribeCompanion
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; ---- choosing the defaults -----------------------------------------------------
@@ -625,6 +663,50 @@ SectionEnd
   ${EndIf}
 !macroend
 
+; Chooses a companion as ChooseComponent does: the maker's part is looked for
+; by the companion's own MakersPart_NAME FILE where it has one, else by its
+; window and VENDOR; a companion with neither has no counterpart. Ticked by
+; default where there is none, unless the companion's own Default_NAME
+; clears $3.
+!macro ChooseCompanion NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifdef HAVE_${NAME}
+    !ifmacrodef MakersPart_${NAME}
+      !insertmacro MakersPart_${NAME} ${FILE}
+    !else if "${VENDOR}" != ""
+      !insertmacro MakersPartPresent "${CLASS}" ${FILE} "${VENDOR}"
+    !else
+      StrCpy $0 0
+    !endif
+    IntOp $3 $0 !
+    !ifmacrodef Default_${NAME}
+      !insertmacro Default_${NAME}
+    !endif
+    !insertmacro ChooseComponent ${Sec_${NAME}} ${NAME} $3 $0
+  !endif
+!macroend
+
+; The notebook's own display service: the class registered by a file other
+; than ours, here or where the last install went.
+!macro MakersPart_display FILE
+  StrCpy $0 0
+  ReadRegStr $1 HKCR "CLSID\${DISPLAY_CLSID}\InprocServer32" ""
+  ReadRegStr $2 HKCR "CLSID\${DISPLAY_CLSID}\LocalServer32" ""
+  ${If} $2 != ""
+    StrCpy $0 1
+  ${ElseIf} $1 != ""
+  ${AndIf} $1 != "$INSTDIR\${FILE}"
+  ${AndIf} $1 != "$earlierDir\${FILE}"
+    StrCpy $0 1
+  ${EndIf}
+!macroend
+
+; The panel shows its colour row on XP only.
+!macro Default_color
+  ${If} ${AtLeastWinVista}
+    StrCpy $3 0
+  ${EndIf}
+!macroend
+
 ; 1 in $0 when a maker's program by this window class runs (not ours,
 ; PROGRAM, which has the same class), or its machine-wide key exists. (The
 ; per-user keys hold the user's settings, which our own companions write too
@@ -645,6 +727,10 @@ SectionEnd
   ${EndIf}
 !macroend
 
+!macro AndNotNamed NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  ${AndIf} $2 != "${NAME}"
+!macroend
+
 ; The names /COMPONENTS= may hold; $R3 gets the others given in $R1.
 Function CheckComponentNames
   StrCpy $R3 ""
@@ -656,10 +742,7 @@ Function CheckComponentNames
     ${If} $5 == ","
     ${OrIf} $3 >= $4
       ${If} $2 != ""
-      ${AndIf} $2 != "hotkey"
-      ${AndIf} $2 != "display"
-      ${AndIf} $2 != "color"
-      ${AndIf} $2 != "power"
+      !insertmacro FOR_EACH_COMPANION AndNotNamed
         StrCpy $R3 "$R3 $2"
       ${EndIf}
       StrCpy $2 ""
@@ -700,46 +783,13 @@ Function .onInit
   ${Else}
     Call CheckComponentNames
     ${If} $R3 != ""
-      MessageBox MB_OK|MB_ICONSTOP "Unknown companion in /COMPONENTS=:$R3. The names are hotkey, display, color and power." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "Unknown companion in /COMPONENTS=:$R3. The names are ${COMPANION_NAMES}." /SD IDOK
       SetErrorLevel 2
       Quit
     ${EndIf}
   ${EndIf}
 
-  !ifdef HAVE_HOTKEY
-    !insertmacro ChooseComponent ${SecHotkey} hotkey 1 0
-  !endif
-  !ifdef HAVE_DISPLAY
-    ; The notebook's own display service: the class registered by a file
-    ; other than ours, here or where the last install went.
-    StrCpy $0 0
-    ReadRegStr $1 HKCR "CLSID\${DISPLAY_CLSID}\InprocServer32" ""
-    ReadRegStr $2 HKCR "CLSID\${DISPLAY_CLSID}\LocalServer32" ""
-    ${If} $2 != ""
-      StrCpy $0 1
-    ${ElseIf} $1 != ""
-    ${AndIf} $1 != "$INSTDIR\quellpad-display-service.dll"
-    ${AndIf} $1 != "$earlierDir\quellpad-display-service.dll"
-      StrCpy $0 1
-    ${EndIf}
-    IntOp $3 $0 !
-    !insertmacro ChooseComponent ${SecDisplay} display $3 $0
-  !endif
-  !ifdef HAVE_COLOR
-    ; The panel shows its colour row on XP only.
-    !insertmacro MakersPartPresent "TINTARO" quellpad-color.exe "Software\ZEL0100"
-    StrCpy $3 0
-    ${If} $0 = 0
-    ${AndIfNot} ${AtLeastWinVista}
-      StrCpy $3 1
-    ${EndIf}
-    !insertmacro ChooseComponent ${SecColor} color $3 $0
-  !endif
-  !ifdef HAVE_POWER
-    !insertmacro MakersPartPresent "OHMBERRY" quellpad-power.exe "Software\TORQUA"
-    IntOp $3 $0 !
-    !insertmacro ChooseComponent ${SecPower} power $3 $0
-  !endif
+  !insertmacro FOR_EACH_COMPANION ChooseCompanion
   Call ChooseWindowsBrightness
 FunctionEnd
 
@@ -750,54 +800,63 @@ Function .onInstSuccess
   ${EndIf}
 FunctionEnd
 
+; A chosen companion that starts with every session, onto the stack.
+!macro PushSessionCompanion NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifdef HAVE_${NAME}
+  !if "${RUN}" != ""
+    ${If} ${SectionIsSelected} ${Sec_${NAME}}
+      Push "${FILE}"
+    ${EndIf}
+  !endif
+  !endif
+!macroend
+
 ; Started as the user who logged on, not with the setup's administrator
 ; rights: an elevated panel would not receive the hot-key service's messages.
+; The companions first, from the stack, so in the reverse of the table's
+; order; the panel last.
 Function StartInstalledPrograms
   StrCpy $0 ""
   ${If} ${AtLeastWinVista}
     StrCpy $0 '"$WINDIR\explorer.exe" '
   ${EndIf}
-  !ifdef HAVE_POWER
-    ${If} ${SectionIsSelected} ${SecPower}
-      Exec '$0"$INSTDIR\quellpad-power.exe"'
+  Push ""
+  !insertmacro FOR_EACH_COMPANION PushSessionCompanion
+  ${Do}
+    Pop $1
+    ${If} $1 == ""
+      ${Break}
     ${EndIf}
-  !endif
-  !ifdef HAVE_COLOR
-    ${If} ${SectionIsSelected} ${SecColor}
-      Exec '$0"$INSTDIR\quellpad-color.exe"'
-    ${EndIf}
-  !endif
-  !ifdef HAVE_HOTKEY
-    ${If} ${SectionIsSelected} ${SecHotkey}
-      Exec '$0"$INSTDIR\quellpad-hotkey.exe"'
-    ${EndIf}
-  !endif
+    Exec '$0"$INSTDIR\$1"'
+  ${Loop}
   Exec '$0"$INSTDIR\quellpad.exe"'
 FunctionEnd
 
 ; ---- the uninstaller -------------------------------------------------------------
 
-Section "un.${PRODUCT}" UnSecProgram
-  SectionIn RO
-  SetShellVarContext all
-  !if ${ARCH} == amd64
-    SetRegView 64
+; What a companion's own Uninstall_NAME FILE undoes, before the Start-up
+; entries and the files go.
+!macro UninstallOwn NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !ifmacrodef Uninstall_${NAME}
+    !insertmacro Uninstall_${NAME} ${FILE}
   !endif
-  Call un.EndPrograms
+!macroend
 
-  ; What is shared by name goes only where it is this folder's: an install
-  ; elsewhere keeps its own. The service removes its class only where the
-  ; class names this very file; one naming it without the file goes too.
-  ${If} ${FileExists} "$INSTDIR\quellpad-display-service.dll"
-    UnRegDLL "$INSTDIR\quellpad-display-service.dll"
+; The service removes its class only where the class names this very file;
+; one naming it without the file goes too.
+!macro Uninstall_display FILE
+  ${If} ${FileExists} "$INSTDIR\${FILE}"
+    UnRegDLL "$INSTDIR\${FILE}"
   ${EndIf}
   ReadRegStr $0 HKLM "${CLASS_KEY}\InprocServer32" ""
-  ${If} $0 == "$INSTDIR\quellpad-display-service.dll"
+  ${If} $0 == "$INSTDIR\${FILE}"
     DeleteRegKey HKLM "${CLASS_KEY}"
   ${EndIf}
+!macroend
 
-  ; The power schemes this setup created; the balanced one takes over
-  ; when one of them is active.
+; The power schemes this setup created; the balanced one takes over
+; when one of them is active.
+!macro Uninstall_power FILE
   ClearErrors
   EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" 0
   ${If} $owner = 1
@@ -823,11 +882,42 @@ Section "un.${PRODUCT}" UnSecProgram
       IntOp $R1 $R1 + 1
     ${Loop}
   ${EndIf}
+!macroend
+
+!macro DeleteCompanionRunValue NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !if "${RUN}" != ""
+    !insertmacro DeleteOwnRunValue "${RUN}"
+  !endif
+!macroend
+!macro DeleteCompanionFile NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  Delete /REBOOTOK "$INSTDIR\${FILE}"
+!macroend
+; The user's setting a companion keeps, where SettingsOf ($R0) names it.
+!macro ForgetSettingsOf NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !if "${SETTING}" != ""
+    ClearErrors
+    ${WordFind} ",$R0" ",${NAME}," "E*" $0
+    ${IfNot} ${Errors}
+      DeleteRegValue HKCU "${VENDOR}" "${SETTING}"
+      DeleteRegKey /ifempty HKCU "${VENDOR}"
+    ${EndIf}
+  !endif
+!macroend
+
+Section "un.${PRODUCT}" UnSecProgram
+  SectionIn RO
+  SetShellVarContext all
+  !if ${ARCH} == amd64
+    SetRegView 64
+  !endif
+  Call un.EndPrograms
+
+  ; What is shared by name goes only where it is this folder's: an install
+  ; elsewhere keeps its own.
+  !insertmacro FOR_EACH_COMPANION UninstallOwn
 
   !insertmacro DeleteOwnRunValue "Quellpad"
-  !insertmacro DeleteOwnRunValue "Quellpad hot-key service"
-  !insertmacro DeleteOwnRunValue "Quellpad colour engine"
-  !insertmacro DeleteOwnRunValue "Quellpad power manager"
+  !insertmacro FOR_EACH_COMPANION DeleteCompanionRunValue
   ${If} $owner = 1
     Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
     Delete "$SMPROGRAMS\${PRODUCT}\Show or hide ${PRODUCT}.lnk"
@@ -840,10 +930,7 @@ Section "un.${PRODUCT}" UnSecProgram
   ; session) goes when Windows starts again.
   Delete /REBOOTOK "$INSTDIR\quellpad.exe"
   Delete /REBOOTOK "$INSTDIR\quellpadctl.exe"
-  Delete /REBOOTOK "$INSTDIR\quellpad-hotkey.exe"
-  Delete /REBOOTOK "$INSTDIR\quellpad-display-service.dll"
-  Delete /REBOOTOK "$INSTDIR\quellpad-color.exe"
-  Delete /REBOOTOK "$INSTDIR\quellpad-power.exe"
+  !insertmacro FOR_EACH_COMPANION DeleteCompanionFile
 
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} ${RebootFlag}
@@ -876,18 +963,7 @@ Section /o "un.My settings (last resolution, brightness through Windows, colour 
   DeleteRegKey /ifempty HKCU "Software\Brivanta"
   DeleteRegValue HKCU "Software\Quellpad" "HideTrayIcon"
   DeleteRegKey /ifempty HKCU "Software\Quellpad"
-  ClearErrors
-  ${WordFind} ",$R0" ",color," "E*" $0
-  ${IfNot} ${Errors}
-    DeleteRegValue HKCU "Software\ZEL0100" "TINTARO_MODE"
-    DeleteRegKey /ifempty HKCU "Software\ZEL0100"
-  ${EndIf}
-  ClearErrors
-  ${WordFind} ",$R0" ",power," "E*" $0
-  ${IfNot} ${Errors}
-    DeleteRegValue HKCU "Software\TORQUA" "CurrentStep"
-    DeleteRegKey /ifempty HKCU "Software\TORQUA"
-  ${EndIf}
+  !insertmacro FOR_EACH_COMPANION ForgetSettingsOf
 SectionEnd
 
 Section "-un.Own keys"

@@ -43,6 +43,7 @@ set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/wine-lib.sh"
+source "$root/scripts/wine-setup-lib.sh"
 setup="${1:-$root/build-win-x86_64/quellpad-setup.exe}"
 wine_timeout=120
 failure_logs="*.log *.diff"

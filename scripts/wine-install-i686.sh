@@ -39,6 +39,7 @@ set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/wine-lib.sh"
+source "$root/scripts/wine-setup-lib.sh"
 setup="${1:-$root/build-win-i686/quellpad-setup.exe}"
 x64_dir="$(absolute "${2:-$root/build-win-x86_64}")"
 poll_interval=0.2
