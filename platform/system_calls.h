@@ -18,6 +18,7 @@ struct SystemCall {
 
 typedef BOOL(WINAPI* IsWow64ProcessFunction)(HANDLE process, PBOOL wow64);
 typedef BOOL(WINAPI* SetLayeredAttributesFn)(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+typedef BOOL(WINAPI* GetLayeredAttributesFunction)(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 typedef DWORD(WINAPI* PowerGetActiveSchemeFunction)(HKEY userRootPowerKey, GUID** activeScheme);
 typedef BOOLEAN(WINAPI* SetActivePwrSchemeFunction)(UINT scheme, void* globalPolicy, void* powerPolicy);
 typedef DWORD(WINAPI* PowerSetActiveSchemeFunction)(HKEY userRootPowerKey, const GUID* scheme);
@@ -31,6 +32,9 @@ typedef DWORD(WINAPI* PowerWriteFriendlyNameFunction)(HKEY userRootPowerKey, con
 constexpr SystemCall<IsWow64ProcessFunction> kIsWow64Process{SystemLibrary::Kernel32, "IsWow64Process"};
 constexpr SystemCall<SetLayeredAttributesFn> kSetLayeredWindowAttributes{SystemLibrary::User32,
                                                                          "SetLayeredWindowAttributes"};
+// Read back by the Windows test tools only (the alpha of a fade).
+constexpr SystemCall<GetLayeredAttributesFunction> kGetLayeredWindowAttributes{SystemLibrary::User32,
+                                                                               "GetLayeredWindowAttributes"};
 // XP has SetActivePwrScheme only.
 constexpr SystemCall<SetActivePwrSchemeFunction> kSetActivePwrScheme{SystemLibrary::PowrProf, "SetActivePwrScheme"};
 constexpr SystemCall<PowerGetActiveSchemeFunction> kPowerGetActiveScheme{SystemLibrary::PowrProf,

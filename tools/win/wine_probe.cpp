@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/system_calls.h"
+
 namespace {
 
 const char kTrivialClass[] = "QuellpadTrivial";
@@ -79,9 +81,7 @@ int Show(const char* windowClass, const char* title, UINT message, WPARAM wParam
     }
     // Looked up at run time like the panel does; a window that is not
     // layered counts as opaque once visible.
-    typedef BOOL(WINAPI * GetLayeredFunction)(HWND, COLORREF*, BYTE*, DWORD*);
-    GetLayeredFunction getLayered =
-        (GetLayeredFunction)(void*)GetProcAddress(GetModuleHandleA("user32.dll"), "GetLayeredWindowAttributes");
+    GetLayeredAttributesFunction getLayered = LookUp(kGetLayeredWindowAttributes);
     double visible = -1, firstFrame = -1, opaque = -1;
     LARGE_INTEGER begin = Now();
     PostMessageA(window, message, wParam, 0);
