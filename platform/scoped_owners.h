@@ -89,7 +89,10 @@ public:
     CPropVariant& operator=(const CPropVariant&) = delete;
     ~CPropVariant() { PropVariantClear(&value); }
 
-    PROPVARIANT* Out() { return &value; }
+    PROPVARIANT* Out() {
+        PropVariantClear(&value);
+        return &value;
+    }
     const PROPVARIANT& operator*() const { return value; }
     const PROPVARIANT* operator->() const { return &value; }
 
@@ -136,6 +139,11 @@ public:
     }
     HANDLE Get() const { return handle; }
     bool Valid() const { return handle != nullptr; }
+    HANDLE Detach() {
+        HANDLE held = handle;
+        handle = nullptr;
+        return held;
+    }
     void Reset() {
         if (handle) CloseHandle(handle);
         handle = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/system_calls.h"
 
+#include <cstring>
+
 namespace {
 // Each library's file name, as the system knows it.
 const char* FileName(SystemLibrary library) {
@@ -18,8 +20,7 @@ CScopedLibrary LoadSystemLibrary(SystemLibrary library) {
     WCHAR path[MAX_PATH];
     UINT length = GetSystemDirectoryW(path, MAX_PATH);
     const char* name = FileName(library);
-    UINT nameLength = 0;
-    while (name[nameLength]) ++nameLength;
+    UINT nameLength = static_cast<UINT>(std::strlen(name));
     if (length == 0 || length + 1 + nameLength >= MAX_PATH) return CScopedLibrary();
     path[length] = '\\';
     for (UINT i = 0; i <= nameLength; ++i) path[length + 1 + i] = static_cast<WCHAR>(name[i]);

@@ -17,7 +17,7 @@ struct SystemCall {
 };
 
 typedef BOOL(WINAPI* IsWow64ProcessFunction)(HANDLE process, PBOOL wow64);
-typedef BOOL(WINAPI* SetLayeredAttributesFn)(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+typedef BOOL(WINAPI* SetLayeredAttributesFunction)(HWND window, COLORREF key, BYTE alpha, DWORD flags);
 typedef BOOL(WINAPI* GetLayeredAttributesFunction)(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 typedef DWORD(WINAPI* PowerGetActiveSchemeFunction)(HKEY userRootPowerKey, GUID** activeScheme);
 typedef BOOLEAN(WINAPI* SetActivePwrSchemeFunction)(UINT scheme, void* globalPolicy, void* powerPolicy);
@@ -30,7 +30,7 @@ typedef DWORD(WINAPI* PowerWriteFriendlyNameFunction)(HKEY userRootPowerKey, con
 
 // The table.
 constexpr SystemCall<IsWow64ProcessFunction> kIsWow64Process{SystemLibrary::Kernel32, "IsWow64Process"};
-constexpr SystemCall<SetLayeredAttributesFn> kSetLayeredWindowAttributes{SystemLibrary::User32,
+constexpr SystemCall<SetLayeredAttributesFunction> kSetLayeredWindowAttributes{SystemLibrary::User32,
                                                                          "SetLayeredWindowAttributes"};
 // Read back by the Windows test tools only (the alpha of a fade).
 constexpr SystemCall<GetLayeredAttributesFunction> kGetLayeredWindowAttributes{SystemLibrary::User32,
@@ -56,6 +56,7 @@ HMODULE LoadedSystemLibrary(SystemLibrary library);
 // may hold letters outside the system's code page. Empty where it fails.
 CScopedLibrary LoadSystemLibrary(SystemLibrary library);
 
+// GetProcAddress, null for a library that is not there.
 FARPROC FindSystemFunction(HMODULE module, const char* name);
 
 // The function in `module` (one of the call's library), or null.

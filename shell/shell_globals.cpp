@@ -2,7 +2,7 @@
 
 CQuellpadDlg* theDialog = nullptr;
 HHOOK mouseHook = nullptr;
-SetLayeredAttributesFn setLayeredAttributes = nullptr;
+SetLayeredAttributesFunction setLayeredAttributes = nullptr;
 int panelLeft = 0, panelTop = 0;
 int keepHidden = 1;
 int autoHideArmed = 0;

@@ -12,7 +12,7 @@
 #include "shell/quellpad_dlg.h"
 
 extern HHOOK mouseHook;                  // the UI thread's mouse hook, or null
-extern SetLayeredAttributesFn setLayeredAttributes;  // looked up at run time
+extern SetLayeredAttributesFunction setLayeredAttributes;  // looked up at run time
 extern int panelLeft, panelTop;      // where the next show places the panel
 
 // Visibility protocol

@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/scoped_owners.h"
+
 bool ClaimSingleInstance(const char* mutexName) {
-    // Never closed: the system releases it when the process ends.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName);
-    if (!mutex) return false;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        return false;
-    }
+    CScopedHandle mutex(CreateMutexA(nullptr, FALSE, mutexName));
+    if (!mutex.Valid() || GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    // Held open, which is the claim, until the system releases it with the process.
+    mutex.Detach();
     return true;
 }
 
