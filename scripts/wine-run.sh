@@ -667,4 +667,5 @@ else
     fail "quellpad-power quit: status '$(cat "$tmp/power.status" 2>/dev/null)'"
 fi
 
+check_kept_screens
 finish
