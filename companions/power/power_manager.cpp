@@ -219,7 +219,8 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
     case PowerCommandKind::VistaMode:
         step = StepOfVistaMode(command.value);
         result = SelectVistaMode(command.value);
-        // Only over the mode's own scheme: Windows keeps an overlay per scheme.
+        // Once the mode's scheme is active: Windows applies an overlay only
+        // while Balanced or a copy of it is.
         if (result == ERROR_SUCCESS) SetOverlay(command.value, overlay, sizeof overlay);
         break;
     default:
