@@ -203,14 +203,23 @@ else
     fail "in the 64-bit view: ${leaked[*]}"
 fi
 
-# A 32-bit program's 32-bit child does not start under this emulation (see
-# the uninstall below): the setup then makes no scheme and records none. The
-# 64-bit power manager makes them as the 32-bit one would have, and the
-# records are written as the setup writes them from its status, so that the
-# uninstall finds its schemes; the 64-bit setup's check sees it through.
-if [ -z "$(power_schemes)" ] &&
-    grep -q 'CreateProcessInternalW.*quellpad-power\.exe.* schemes' "$tmp/wine.log"; then
-    note "      the setup asked quellpad-power schemes, a 32-bit child, which does not start here; the 64-bit one instead"
+# A 32-bit program's 32-bit child may not start under this emulation (see
+# the uninstall below): the setup then makes no scheme and records none. Only
+# then, when Wine's trace shows the power manager asked for and nothing run
+# on the thread it was given, the 64-bit power manager makes them as the
+# 32-bit one would have, and the records are written as the setup writes
+# them from its status, so that the uninstall finds its schemes; the 64-bit
+# setup's check sees it through. A power manager that ran and made nothing
+# fails the run.
+asked_power() { grep -q 'CreateProcessInternalW.*quellpad-power\.exe.* schemes' "$tmp/wine.log"; }
+power_ran() {  # anything traced on the thread Wine started it with
+    local thread
+    thread=$(awk '/CreateProcessInternalW.*quellpad-power\.exe.* schemes/ { asked = 1; next }
+                  asked && /CreateProcessInternalW started process/ { print $NF; exit }' "$tmp/wine.log")
+    [ -n "$thread" ] && grep -q "^$thread:" "$tmp/wine.log"
+}
+if [ -z "$(power_schemes)" ] && asked_power && ! power_ran; then
+    note "      the setup asked quellpad-power schemes, a 32-bit child, which did not start here; the 64-bit one instead"
     WINE_TIMEOUT=60 run_wine "$x64_dir/quellpad-power.exe" schemes >/dev/null
     made_status=$?
     [ $made_status = 31 ] || fail "the 64-bit quellpad-power schemes exited $made_status (31: the four made)"
