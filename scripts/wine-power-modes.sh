@@ -63,7 +63,7 @@ mode_settings=(-
 
 windows_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
 
-# ---- helpers -------------------------------------------------------------------------
+# ---- the power manager, its log and the registry -----------------------------------
 
 power_log="$tmp/power-commands.log"
 power_running() { [ "$(window_count OhmBerry)" -ge 1 ]; }
