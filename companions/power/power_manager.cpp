@@ -21,6 +21,7 @@
 #include "companions/common/companion_log.h"
 #include "protocol/companion_names.h"
 #include "companions/common/single_instance.h"
+#include "companions/power/mode_plan.h"
 #include "companions/power/power_commands.h"
 #include "platform/scoped_owners.h"
 #include "platform/system_calls.h"
@@ -54,7 +55,7 @@ void Log(const char* format, ...) {
 }
 
 // PowrProf, held for the program's life: XP has only SetActivePwrScheme, the
-// Power* scheme functions came with Vista.
+// Power* scheme functions came with Vista, the overlays with Windows 10.
 struct PowrProf {
     CScopedLibrary library;
     SetActivePwrSchemeFunction setActivePwrScheme = nullptr;
@@ -62,6 +63,12 @@ struct PowrProf {
     PowerDuplicateSchemeFunction powerDuplicateScheme = nullptr;
     PowerReadFriendlyNameFunction powerReadFriendlyName = nullptr;
     PowerWriteFriendlyNameFunction powerWriteFriendlyName = nullptr;
+    PowerWriteValueIndexFunction powerWriteACValueIndex = nullptr;
+    PowerWriteValueIndexFunction powerWriteDCValueIndex = nullptr;
+    PowerSetActiveOverlaySchemeFunction powerSetActiveOverlayScheme = nullptr;
+    PowerSetUserConfiguredPowerModeFunction powerSetUserConfiguredACPowerMode = nullptr;
+    PowerSetUserConfiguredPowerModeFunction powerSetUserConfiguredDCPowerMode = nullptr;
+    OverlayCalls overlayCalls = OverlayCalls::None;
 } powrProf;
 
 void LoadPowrProf() {
@@ -72,6 +79,23 @@ void LoadPowrProf() {
     powrProf.powerDuplicateScheme = LookUp(library, kPowerDuplicateScheme);
     powrProf.powerReadFriendlyName = LookUp(library, kPowerReadFriendlyName);
     powrProf.powerWriteFriendlyName = LookUp(library, kPowerWriteFriendlyName);
+    powrProf.powerWriteACValueIndex = LookUp(library, kPowerWriteACValueIndex);
+    powrProf.powerWriteDCValueIndex = LookUp(library, kPowerWriteDCValueIndex);
+    powrProf.powerSetActiveOverlayScheme = LookUp(library, kPowerSetActiveOverlayScheme);
+    powrProf.powerSetUserConfiguredACPowerMode = LookUp(library, kPowerSetUserConfiguredACPowerMode);
+    powrProf.powerSetUserConfiguredDCPowerMode = LookUp(library, kPowerSetUserConfiguredDCPowerMode);
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (GetVersionExA(&version))
+        powrProf.overlayCalls = OverlayCallsOf(
+            version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber,
+            powrProf.powerSetActiveOverlayScheme != nullptr,
+            powrProf.powerSetUserConfiguredACPowerMode && powrProf.powerSetUserConfiguredDCPowerMode);
+}
+
+bool HasSchemeCalls() {
+    return powrProf.powerSetActiveScheme && powrProf.powerDuplicateScheme && powrProf.powerReadFriendlyName &&
+           powrProf.powerWriteFriendlyName;
 }
 
 void StoreCurrentStep(int step) {
@@ -87,24 +111,78 @@ void StoreCurrentStep(int step) {
 
 const GUID* AsGuid(const SchemeGuid& scheme) { return reinterpret_cast<const GUID*>(&scheme); }
 
-// The mode's scheme exists afterwards, or the answer says why not.
-DWORD EnsureScheme(const VistaModeScheme& mode) {
+bool SchemeExists(const SchemeGuid& scheme) {
     DWORD size = 0;
-    if (powrProf.powerReadFriendlyName(nullptr, AsGuid(mode.scheme), nullptr, nullptr, nullptr, &size) ==
-        ERROR_SUCCESS)
-        return ERROR_SUCCESS;
+    return powrProf.powerReadFriendlyName(nullptr, AsGuid(scheme), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+}
+
+// The mode's own settings, on mains and on battery; the first failure, or 0.
+DWORD WriteModeSettings(const SchemeGuid& scheme, const ModeSetting* settings) {
+    if (!powrProf.powerWriteACValueIndex || !powrProf.powerWriteDCValueIndex) return ERROR_PROC_NOT_FOUND;
+    DWORD first = ERROR_SUCCESS;
+    for (int i = 0; i < kModeSettingCount; ++i) {
+        const ModeSetting& setting = settings[i];
+        DWORD ac = powrProf.powerWriteACValueIndex(nullptr, AsGuid(scheme), AsGuid(*setting.subgroup),
+                                                   AsGuid(*setting.setting), setting.ac);
+        DWORD dc = powrProf.powerWriteDCValueIndex(nullptr, AsGuid(scheme), AsGuid(*setting.subgroup),
+                                                   AsGuid(*setting.setting), setting.dc);
+        if (first == ERROR_SUCCESS) first = ac != ERROR_SUCCESS ? ac : dc;
+    }
+    return first;
+}
+
+enum class Made { Already, Now };
+
+// The mode's scheme exists afterwards, or the answer says why not. A scheme
+// that exists is left as it is: the user may have tuned it.
+DWORD EnsureScheme(int mode, Made* made) {
+    const VistaModeScheme& scheme = *VistaSchemeOfMode(mode);
+    *made = Made::Already;
+    if (SchemeExists(scheme.scheme)) return ERROR_SUCCESS;
+    ModePlan plan = PlanMode(mode, powrProf.overlayCalls, SchemeExists(*SystemSchemeOfMode(mode)));
     // Given a GUID, the duplicate takes it rather than a new one of its own.
-    GUID scheme = *AsGuid(mode.scheme);
-    GUID* made = &scheme;
-    DWORD result = powrProf.powerDuplicateScheme(nullptr, AsGuid(mode.builtIn), &made);
+    GUID copy = *AsGuid(scheme.scheme);
+    GUID* target = &copy;
+    DWORD result = powrProf.powerDuplicateScheme(nullptr, AsGuid(*plan.source), &target);
     if (result != ERROR_SUCCESS) return result;
+    *made = Made::Now;
     // The name is for the user's power options; its failure does not matter.
     wchar_t name[64];
-    int length = MultiByteToWideChar(CP_ACP, 0, mode.name, -1, name, 64);
+    int length = MultiByteToWideChar(CP_ACP, 0, scheme.name, -1, name, 64);
     if (length > 0)
-        powrProf.powerWriteFriendlyName(nullptr, AsGuid(mode.scheme), nullptr, nullptr, reinterpret_cast<UCHAR*>(name),
+        powrProf.powerWriteFriendlyName(nullptr, AsGuid(scheme.scheme), nullptr, nullptr, reinterpret_cast<UCHAR*>(name),
                                         static_cast<DWORD>(length * sizeof(wchar_t)));
+    // Without its own settings the scheme is a plain copy of Balanced: still
+    // a scheme the panel can select, so a failure only goes to the log.
+    if (plan.settings) {
+        DWORD written = WriteModeSettings(scheme.scheme, plan.settings);
+        if (written != ERROR_SUCCESS)
+            Log("mode %d: scheme made, its settings not written, error %lu", mode, static_cast<unsigned long>(written));
+    }
     return ERROR_SUCCESS;
+}
+
+// Sets the mode's overlay where Windows has them; what came of it, for the
+// log ("" where there are none).
+void SetOverlay(int mode, char* outcome, size_t size) {
+    ModePlan plan = PlanMode(mode, powrProf.overlayCalls, true);
+    outcome[0] = '\0';
+    if (!plan.setsOverlay) return;
+    const GUID* overlay = AsGuid(OverlayGuid(plan.overlay));
+    DWORD result;
+    if (powrProf.overlayCalls == OverlayCalls::UserConfiguredPowerMode) {
+        // The user's choice on each power source, as Windows' own slider sets it.
+        result = powrProf.powerSetUserConfiguredACPowerMode(overlay);
+        DWORD dc = powrProf.powerSetUserConfiguredDCPowerMode(overlay);
+        if (result == ERROR_SUCCESS) result = dc;
+    } else {
+        result = powrProf.powerSetActiveOverlayScheme(*overlay);
+    }
+    if (result == ERROR_SUCCESS)
+        std::snprintf(outcome, size, ", overlay %s", OverlayName(plan.overlay));
+    else
+        std::snprintf(outcome, size, ", overlay %s failed, error %lu", OverlayName(plan.overlay),
+                      static_cast<unsigned long>(result));
 }
 
 // 0 when the step's scheme is active; otherwise the error.
@@ -118,13 +196,11 @@ DWORD SelectXpStep(int step) {
 }
 
 DWORD SelectVistaMode(int mode) {
-    const VistaModeScheme* scheme = VistaSchemeOfMode(mode);
-    if (!powrProf.powerSetActiveScheme || !powrProf.powerDuplicateScheme || !powrProf.powerReadFriendlyName ||
-        !powrProf.powerWriteFriendlyName)
-        return ERROR_PROC_NOT_FOUND;
-    DWORD result = EnsureScheme(*scheme);
+    if (!HasSchemeCalls()) return ERROR_PROC_NOT_FOUND;
+    Made made;
+    DWORD result = EnsureScheme(mode, &made);
     if (result != ERROR_SUCCESS) return result;
-    return powrProf.powerSetActiveScheme(nullptr, AsGuid(scheme->scheme));
+    return powrProf.powerSetActiveScheme(nullptr, AsGuid(VistaSchemeOfMode(mode)->scheme));
 }
 
 void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
@@ -134,6 +210,7 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
     PowerCommand command = lParam == 0 ? DecodePowerManagerCommand(wParam) : PowerCommand{PowerCommandKind::Unknown, 0};
     DWORD result;
     int step;
+    char overlay[80] = "";
     switch (command.kind) {
     case PowerCommandKind::XpStep:
         step = command.value;
@@ -142,6 +219,9 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
     case PowerCommandKind::VistaMode:
         step = StepOfVistaMode(command.value);
         result = SelectVistaMode(command.value);
+        // Once the mode's scheme is active: Windows applies an overlay only
+        // while Balanced or a copy of it is.
+        if (result == ERROR_SUCCESS) SetOverlay(command.value, overlay, sizeof overlay);
         break;
     default:
         Log("command 0x%08llx 0x%08llx ignored", w, l);
@@ -154,7 +234,7 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     StoreCurrentStep(step);
-    Log("command 0x%08llx 0x%08llx %s %d active, step %d", w, l, what, command.value, step);
+    Log("command 0x%08llx 0x%08llx %s %d active, step %d%s", w, l, what, command.value, step, overlay);
 }
 
 // The work area of the monitor that holds the panel, where the user looks;
@@ -279,12 +359,30 @@ bool CreateWindows(HINSTANCE instance) {
                            instance, nullptr) != nullptr;
 }
 
+
+// "quellpad-power schemes": the setup's, run once it has installed us. Makes
+// each missing scheme of the four modes as a switch to the mode would, with
+// its settings, and answers which it made (kSchemesMadeStatus plus one bit
+// per mode), so that the uninstaller removes those and no other; 1 where the
+// system has no Power* scheme functions.
+int MakeSchemes() {
+    LoadPowrProf();
+    if (!HasSchemeCalls()) return 1;
+    bool made[kVistaPowerModeCount] = {};
+    for (int mode = 1; mode <= kVistaPowerModeCount; ++mode) {
+        Made outcome;
+        made[mode - 1] = EnsureScheme(mode, &outcome) == ERROR_SUCCESS && outcome == Made::Now;
+    }
+    return SchemesMadeStatus(made);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "schemes") == 0) return MakeSchemes();
     CompanionCommandLine commandLine;
     if (!ParseCompanionCommandLine(argc, argv, &commandLine)) {
-        std::fprintf(stderr, "usage: quellpad-power %s\n", kCompanionUsage);
+        std::fprintf(stderr, "usage: quellpad-power [quit | --log FILE | schemes]\n");
         return 2;
     }
     if (commandLine.action == CompanionAction::Quit)
