@@ -4,6 +4,7 @@
 #include "backends/system_version.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
+#include "panel/row_steps.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
 

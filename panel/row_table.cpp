@@ -5,6 +5,7 @@
 #include "backends/resolution.h"
 #include "panel/layout.h"
 #include "panel/row_backends.h"
+#include "panel/row_steps.h"
 #include "panel/skin_catalogue.h"
 
 namespace {

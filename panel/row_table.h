@@ -146,12 +146,3 @@ uint32_t ChoiceOfItem(const RowDefinition& row, int item);
 // The button of a choice, and the offset between the two (item = choice + offset).
 int ItemOfChoice(const RowDefinition& row, uint32_t choice);
 int ItemOffset(const RowDefinition& row);
-
-// One step of a row, as Left (direction -1) or Right (+1) steps it: nothing
-// for a row that is not drawn, nor for a gated row whose items are disabled
-// (input/keyboard.cpp).
-void StepRow(PanelState& state, IRowHost& host, uint32_t row, int direction);
-// How each kind of row takes a step (input/keyboard.cpp).
-void StepBrightnessRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
-void StepVolumeRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
-void StepButtonRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
