@@ -23,6 +23,14 @@ void CQuellpadDlg::RedrawBrightnessSlider() { RedrawSlider(RowBrightness); }
 
 void CQuellpadDlg::RedrawVolumeSlider() { RedrawSlider(RowVolume); }
 
+// The endpoint back-end calls this on a thread of the audio system, so it
+// only posts a repaint request to the UI thread and returns; it reads
+// nothing of the panel's state.
+void CQuellpadDlg::OnVolumeChanged(UINT32, UINT32) {
+    CQuellpadDlg* dialog = theDialog;
+    if (dialog && dialog->m_hWnd) PostMessageA(dialog->m_hWnd, UM_VOLUME_CHANGED, 0, 0);
+}
+
 // The audio system reports a change on a thread of its own; the report is
 // posted here so that the strip is drawn on the UI thread.
 LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) {
