@@ -3,11 +3,11 @@
 #include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "input/navigation.h"
+#include "input/panel_input.h"
 #include "panel/accessible_model.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
 
-bool ChooseFromAccessibility(CQuellpadDlg& dialog, int item) {
+bool ChooseFromAccessibility(CPanelInput& dialog, int item) {
     int row = RowOfItem(item);
     const RowDefinition* definition = row >= 0 ? RowAt(static_cast<uint32_t>(row)) : nullptr;
     if (!definition || definition->kind != RowKind::Buttons || !RowShown(dialog, static_cast<uint32_t>(row)) ||
@@ -28,7 +28,7 @@ bool ChooseFromAccessibility(CQuellpadDlg& dialog, int item) {
     return true;
 }
 
-bool SetSliderFromAccessibility(CQuellpadDlg& dialog, int item, int32_t value) {
+bool SetSliderFromAccessibility(CPanelInput& dialog, int item, int32_t value) {
     if ((item != BrightnessKnob && item != VolumeKnob) || !dialog.itemEnabled[item]) return false;
     if (item == BrightnessKnob) {
         dialog.brightnessLevel = value < 0 ? 0 : value > static_cast<int32_t>(kTopBrightnessLevel) ? kTopBrightnessLevel

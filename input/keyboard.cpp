@@ -1,9 +1,9 @@
 // The panel worked from the keyboard: Up and Down move the focus between
 // rows, Left and Right change the focused row, Enter dismisses the panel.
 #include "input/navigation.h"
+#include "input/panel_input.h"
 #include "panel/row_steps.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
 
 namespace {
 bool IsNavigationKey(WPARAM key) {
@@ -21,7 +21,7 @@ bool IsNavigationKey(WPARAM key) {
 
 // The dialog's own key handling is never applied: it would move a focus
 // between controls the panel does not have, and Enter would end the dialog.
-BOOL CQuellpadDlg::PreTranslateMessage(MSG* msg) {
+BOOL CPanelInput::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN) {
         RestartAutoHide();  // any key counts as input, auto-repeats included
         if (IsNavigationKey(msg->wParam)) {
@@ -29,7 +29,7 @@ BOOL CQuellpadDlg::PreTranslateMessage(MSG* msg) {
             return TRUE;
         }
         if (msg->wParam == VK_RETURN) {
-            OnPanelControl(kControlToggle, 0);
+            TogglePanel();
             return TRUE;
         }
         return FALSE;
@@ -38,7 +38,7 @@ BOOL CQuellpadDlg::PreTranslateMessage(MSG* msg) {
     return FALSE;
 }
 
-void CQuellpadDlg::HandleNavigationKey(UINT key) {
+void CPanelInput::HandleNavigationKey(UINT key) {
     switch (key) {
     case VK_PRIOR:
     case VK_UP:
@@ -55,4 +55,4 @@ void CQuellpadDlg::HandleNavigationKey(UINT key) {
     }
 }
 
-void CQuellpadDlg::StepRow(uint32_t row, int direction) { ::StepRow(*this, *this, row, direction); }
+void CPanelInput::StepRow(uint32_t row, int direction) { ::StepRow(*this, *this, row, direction); }

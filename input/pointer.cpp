@@ -2,11 +2,13 @@
 // press on a track steps its slider, a button applies on release over it,
 // and a press on empty space drags the whole panel.
 #include "backends/system_version.h"
+#include "input/panel_input.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
 #include "panel/row_steps.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
+
+int captionDragging = 0;
 
 namespace {
 // Steps the slider of every track zone under the point whose slider is live;
@@ -27,7 +29,7 @@ bool StepTrackZones(PanelState& state, IRowHost& host, int x, int y) {
 }
 }  // namespace
 
-void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
+void CPanelInput::OnLButtonDown(UINT, POINT point) {
     DisarmAutoHide();  // held down is not idle
     activeItem = HitTest(*this, vistaMode, point.x, point.y);
     if (activeItem == NoItem) {
@@ -52,7 +54,7 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
     Default();
 }
 
-void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
+void CPanelInput::OnMouseMove(UINT, POINT point) {
     if (IsKnob(activeItem)) {
         // The knob follows the pointer; its setting goes to the back-end at once.
         const RowDefinition& row = *RowAt(static_cast<uint32_t>(RowOfItem(activeItem)));
@@ -67,7 +69,7 @@ void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
     Default();
 }
 
-void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
+void CPanelInput::OnLButtonUp(UINT, POINT point) {
     int item = activeItem;
     if (commitPending) {
         // The pointer took over: a keyboard choice still waiting is dropped.
@@ -87,4 +89,4 @@ void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
 }
 
 // The second press of a quick double click: only a track steps again.
-void CQuellpadDlg::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, *this, point.x, point.y); }
+void CPanelInput::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, *this, point.x, point.y); }

@@ -3,12 +3,12 @@
 // user) or Left would.
 #include "backends/system_version.h"
 #include "input/navigation.h"
+#include "input/panel_input.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
 
-LRESULT CQuellpadDlg::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+LRESULT CPanelInput::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     if (!panelShown) return 0;
     bool held = GetCapture() == m_hWnd;
     // A grabbed knob follows the pointer alone.

@@ -6,9 +6,9 @@
 #include "panel/gdi_scope.h"
 #include "panel/item_looks.h"
 #include "panel/layout.h"
+#include "panel/panel_window.h"
 #include "panel/row_table.h"
 #include "panel/skin_catalogue.h"
-#include "shell/quellpad_dlg.h"
 
 namespace {
 
@@ -73,9 +73,9 @@ void RedrawSliderStrip(HWND windowHandle, const PanelState& state, const RowDefi
 // Every paint draws the whole client area, so the background is never erased
 // first: the dialog's own erase would flash its colour on the screen between
 // two pictures of the panel (the paint that showing leaves behind erases).
-LRESULT CQuellpadDlg::OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
+LRESULT CPanelWindow::OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
 
-void CQuellpadDlg::OnPaint() {
+void CPanelWindow::OnPaint() {
     if (IsIconic(m_hWnd)) {
         CPaintScope paint(m_hWnd);
         SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(static_cast<HDC>(paint)), 0);
@@ -122,10 +122,12 @@ void CQuellpadDlg::OnPaint() {
     NoteAccessibleChanges();
 }
 
-void CQuellpadDlg::RedrawSlider(uint32_t row) {
+void CPanelWindow::RedrawSlider(uint32_t row) {
     const RowDefinition* definition = RowAt(row);
     if (!definition || definition->kind != RowKind::Slider) return;
     PlaceKnob(*this, *this, *definition);
     RedrawSliderStrip(m_hWnd, *this, *definition);
     NoteAccessibleChanges();
 }
+
+void CPanelWindow::RequestFullRepaint() { InvalidateRect(m_hWnd, nullptr, FALSE); }

@@ -34,7 +34,7 @@ const MessageMap CQuellpadDlg::messageMap = {nullptr, kPanelMessages};
 
 const MessageMap* CQuellpadDlg::GetMessageMap() const { return &messageMap; }
 
-CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CDialog(IDD_QUELLPAD_DIALOG, parent) {
+CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CPanelInput(IDD_QUELLPAD_DIALOG, parent) {
     iconHandle = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     panelShown = 0;
     commitPending = 0;
@@ -121,5 +121,3 @@ int CQuellpadDlg::LoadSkinAndLayout() {
     LayoutItems(*this, skinCatalogue, vistaMode, colourEngineFound);
     return colourEngineFound;
 }
-
-void CQuellpadDlg::RequestFullRepaint() { InvalidateRect(m_hWnd, nullptr, FALSE); }
