@@ -118,10 +118,11 @@ AccessibleNode AccessibleParent(const AccessibleNode& node) {
 int AccessibleNameId(const AccessibleNode& node, int vistaMode) {
     switch (node.kind) {
     case AccessibleNode::Panel: return IDS_ACCESSIBLE_PANEL;
-    case AccessibleNode::Row: return IDS_ROW_FIRST + node.row;
-    case AccessibleNode::Item:
-        // Only the power buttons read otherwise on Vista: four large ones.
-        return (vistaMode && node.row == RowPowerMode ? IDS_VISTA_ITEM_FIRST : IDS_ITEM_FIRST) + node.item;
+    case AccessibleNode::Row: return RowAt(static_cast<uint32_t>(node.row))->nameId;
+    case AccessibleNode::Item: {
+        const RowDefinition& row = *RowAt(static_cast<uint32_t>(node.row));
+        return (vistaMode ? row.vistaItemNames : row.xpItemNames)[node.item - row.firstItem];
+    }
     default: return 0;
     }
 }

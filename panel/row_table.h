@@ -75,6 +75,11 @@ struct RowDefinition {
     int firstItem;
     int itemCount;
     int vistaItemCount;
+    // The names a screen reader speaks (string ids, res/resource_ids.h): the
+    // row's, and its items' on XP and on Vista, one for each item.
+    int nameId;
+    const int* xpItemNames;
+    const int* vistaItemNames;
     // The setting the row shows: the level or raw value of a slider, the
     // 1-based choice of a button row (button i stands for choice
     // i - firstItem + 1).
