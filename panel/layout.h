@@ -5,8 +5,6 @@
 constexpr int SliderTrackLeft = 218;
 constexpr int SliderTrackWidth = 523;
 constexpr int SliderStripHeight = 73;
-constexpr int BrightnessKnobTop = 5;
-constexpr int VolumeKnobTop = 86;
 
 // The background's size, and so the window's; set once at start-up.
 extern int panelWidth, panelHeight;

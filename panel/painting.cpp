@@ -49,23 +49,22 @@ void PlaceKnob(PanelState& state, IRowHost& host, const RowDefinition& row) {
     int knob = row.firstItem;  // a slider's one item is its knob
     if (state.itemEnabled[knob]) row.slider->read(state, host);
     state.itemX[knob] = row.slider->knobLeft(state, *row.groupWidth);
-    state.itemY[knob] = row.knobTop;
+    state.itemY[knob] = row.slider->knobTop;
 }
 
 // Re-composes the background and one knob off-screen and copies only the
 // knob's slider strip to the window.
 void RedrawSliderStrip(HWND windowHandle, const PanelState& state, const RowDefinition& row) {
-    int knob = row.firstItem, width = *row.groupWidth, height = *row.groupHeight;
+    int knob = row.firstItem, width = *row.groupWidth, height = *row.groupHeight, top = row.slider->knobTop;
     CWindowDc window(windowHandle);
     CMemoryDc panel(window);
     CDibSurface panelSurface(panel, panelWidth, panelHeight);
     CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
     CMemoryDc scratch(window);
     CDibSurface knobSurface(scratch, width, height);
-    BlendImage(panel, scratch, skinCatalogue.KnobImage(SliderRedrawState(state, knob)), state.itemX[knob], row.knobTop,
-               width, height);
-    BitBlt(window, SliderTrackLeft, row.knobTop, SliderTrackWidth, SliderStripHeight, panel, SliderTrackLeft,
-           row.knobTop, SRCCOPY);
+    BlendImage(panel, scratch, skinCatalogue.KnobImage(SliderRedrawState(state, knob)), state.itemX[knob], top, width,
+               height);
+    BitBlt(window, SliderTrackLeft, top, SliderTrackWidth, SliderStripHeight, panel, SliderTrackLeft, top, SRCCOPY);
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ void CPanelWindow::OnPaint() {
                 PlaceKnob(*this, *this, row);
                 int knob = row.firstItem;
                 BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, knob)), itemX[knob],
-                           row.knobTop, knobWidth, knobHeight);
+                           row.slider->knobTop, knobWidth, knobHeight);
             }
         }
         // The button rows in item order, each through a scratch surface of

@@ -50,6 +50,14 @@ struct SliderDefinition {
     uint32_t (*settingAtLeft)(const PanelState& state, int32_t left, int knobWidth);
     // What a press on the live knob does first; null for nothing.
     void (*press)(IRowHost& host);
+    // The knob's top edge, client pixels; its strip on the track starts there.
+    int32_t knobTop;
+    // The slider's value as a screen reader reads it.
+    int32_t (*accessibleValue)(const PanelState& state);
+    // A value a screen reader puts: taken to the nearest of the steps the
+    // keys make and handed to the back-end. False, nothing done, when the
+    // slider has no steps to go to.
+    bool (*putAccessibleValue)(PanelState& state, IRowHost& host, int32_t value);
 };
 
 // The slider rows of the table (two zones of the track each).
@@ -97,10 +105,10 @@ struct RowDefinition {
     int* groupWidth;
     int* groupHeight;
     // Where the items lie on XP and on Vista, one place per used item; null
-    // for a knob, which painting places from its setting at the top below.
+    // for a knob, which painting places from its setting at its slider's
+    // knob top.
     const ItemPlace* xpPlaces;
     const ItemPlace* vistaPlaces;
-    int32_t knobTop;
 
     // Left/Right, and the commit, need the row's items enabled (they are
     // enabled and disabled together). Rows without the gate step whatever
