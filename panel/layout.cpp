@@ -11,8 +11,8 @@ int powerButtonWidth = 0, powerButtonHeight = 0;
 
 void LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int colourEngineFound) {
     for (const RowDefinition& row : kRowTable) {
-        int width = skin.Width(row.sizeSlot);
-        int height = skin.Height(row.sizeSlot);
+        int width = skin.Width(SkinCatalogue::SizeSlot(row));
+        int height = skin.Height(SkinCatalogue::SizeSlot(row));
         *row.groupWidth = width;
         *row.groupHeight = height;
         const ItemPlace* places = vistaMode ? row.vistaPlaces : row.xpPlaces;

@@ -65,7 +65,7 @@ constexpr RowDefinition kRowTable[kRowCount] = {
         /* names: row, items on XP, on Vista */ IDS_ROW_BRIGHTNESS, kBrightnessNames, kBrightnessNames,
         /* setting, shown */ &PanelState::brightnessLevel, nullptr,
         /* looks */ nullptr, nullptr,
-        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
+        /* size */ &knobWidth, &knobHeight,
         /* places */ nullptr, nullptr,
         /* gated, skips disabled, key reads choice */ true, false, false,
         /* read, step, apply */ nullptr, &StepBrightnessRow, nullptr,
@@ -77,7 +77,7 @@ constexpr RowDefinition kRowTable[kRowCount] = {
         /* names: row, items on XP, on Vista */ IDS_ROW_VOLUME, kVolumeNames, kVolumeNames,
         /* setting, shown */ &PanelState::volumeValue, nullptr,
         /* looks */ nullptr, nullptr,
-        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
+        /* size */ &knobWidth, &knobHeight,
         /* places */ nullptr, nullptr,
         /* gated, skips disabled, key reads choice */ true, false, false,
         /* read, step, apply */ nullptr, &StepVolumeRow, nullptr,
@@ -90,7 +90,7 @@ constexpr RowDefinition kRowTable[kRowCount] = {
         /* names: row, items on XP, on Vista */ IDS_ROW_COLOR_MODE, kColorNames, kColorNames,
         /* setting, shown */ &PanelState::colorMode, &PanelState::colorRowShown,
         /* looks */ kColorLooks, kColorLooks,
-        /* size */ SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight,
+        /* size */ &colorButtonWidth, &colorButtonHeight,
         /* places */ kColorPlaces, kColorPlaces,
         /* gated, skips disabled, key reads choice */ true, false, true,
         /* read, step, apply */ &ReadColorChoice, &StepButtonRow, &ApplyColorChoice,
@@ -102,7 +102,7 @@ constexpr RowDefinition kRowTable[kRowCount] = {
         /* names: row, items on XP, on Vista */ IDS_ROW_RESOLUTION, kResolutionNames, kResolutionNames,
         /* setting, shown */ &PanelState::resolutionMode, &PanelState::resolutionRowShown,
         /* looks */ kResolutionLooks, kResolutionLooks,
-        /* size */ SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth, &resolutionButtonHeight,
+        /* size */ &resolutionButtonWidth, &resolutionButtonHeight,
         /* places */ kResolutionPlaces, kResolutionPlaces,
         /* gated, skips disabled, key reads choice */ false, true, false,
         /* read, step, apply */ &ReadCurrentResolution, &StepButtonRow, &ApplyResolutionChoice,
@@ -114,7 +114,7 @@ constexpr RowDefinition kRowTable[kRowCount] = {
         /* names: row, items on XP, on Vista */ IDS_ROW_POWER_MODE, kXpPowerNames, kVistaPowerNames,
         /* setting, shown */ &PanelState::powerMode, &PanelState::powerRowShown,
         /* looks */ kXpPowerLooks, kVistaPowerLooks,
-        /* size */ SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight,
+        /* size */ &powerButtonWidth, &powerButtonHeight,
         /* places */ kXpPowerPlaces, kVistaPowerPlaces,
         /* gated, skips disabled, key reads choice */ false, true, false,
         /* read, step, apply */ &ReadPowerChoice, &StepButtonRow, &SendPowerMode,
@@ -130,6 +130,14 @@ constexpr int SliderRowsOfTable() {
     return count;
 }
 static_assert(SliderRowsOfTable() == kSliderRowCount, "kSliderRowCount counts the table's sliders");
+
+constexpr int ButtonsOfTable() {
+    int count = 0;
+    for (const RowDefinition& row : kRowTable) count += row.kind == RowKind::Buttons ? row.itemCount : 0;
+    return count;
+}
+static_assert(SkinCatalogue::kFirstButtonSlot + 4 * ButtonsOfTable() == SkinCatalogue::kSlotCount,
+              "SkinCatalogue::kSlotCount holds four slots for every button of the table");
 
 // Every string id the table names is in the string table, and apart from
 // every other the program speaks: a row or an item added without a string

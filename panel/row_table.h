@@ -96,12 +96,11 @@ struct RowDefinition {
     int32_t PanelState::*shown;
 
     // The skin group: the resources of each used item's looks on XP and on
-    // Vista (null for the knobs, which share the knob's slots), the slot
-    // whose Normal image gives the items' size, and the layout values that
-    // keep that size.
+    // Vista (null for the knobs, which share the knob's slots), and the
+    // layout values that keep the items' size (the Normal image of the
+    // group's first slot, SkinCatalogue::SizeSlot).
     const ItemLooks* xpLooks;
     const ItemLooks* vistaLooks;
-    int sizeSlot;
     int* groupWidth;
     int* groupHeight;
     // Where the items lie on XP and on Vista, one place per used item; null

@@ -7,9 +7,38 @@ SkinCatalogue skinCatalogue;
 
 namespace {
 
-int LastSlot(int vistaMode) { return vistaMode ? 56 : 72; }
+// Each button's first slot, in the table's order of buttons, and the last
+// slot each system loads, worked out once from the table.
+struct SlotIndex {
+    int firstSlot[kItemCount] = {};
+    int lastSlot[2] = {SkinCatalogue::KnobSlot(Disabled), SkinCatalogue::KnobSlot(Disabled)};
+    SlotIndex() {
+        int next = SkinCatalogue::kFirstButtonSlot;
+        for (const RowDefinition& row : kRowTable) {
+            if (row.kind != RowKind::Buttons) continue;
+            for (int k = 0; k < row.itemCount; ++k, next += 4) {
+                firstSlot[row.firstItem + k] = next;
+                for (int vista = 0; vista < 2; ++vista)
+                    if (k < UsedItemCount(row, vista) && next + Disabled > lastSlot[vista]) lastSlot[vista] = next + Disabled;
+            }
+        }
+    }
+};
+
+const SlotIndex& Slots() {
+    static const SlotIndex index;
+    return index;
+}
 
 }  // namespace
+
+int SkinCatalogue::ButtonSlot(int item, int state) { return Slots().firstSlot[item] + state; }
+
+int SkinCatalogue::SizeSlot(const RowDefinition& row) {
+    return row.kind == RowKind::Slider ? KnobSlot(Normal) : ButtonSlot(row.firstItem, Normal);
+}
+
+int SkinCatalogue::LastSlot(int vistaMode) { return Slots().lastSlot[vistaMode ? 1 : 0]; }
 
 int SkinCatalogue::Width(int slot) const { return slots[slot] ? static_cast<int>(FreeImage_GetWidth(slots[slot])) : 0; }
 
@@ -72,12 +101,12 @@ void PremultiplyAlpha(SkinImage image) {
 }
 
 void FillSkinCatalogue(SkinCatalogue& skin, int vistaMode) {
-    for (int slot = 0; slot <= LastSlot(vistaMode); ++slot) skin.slots[slot] = LoadPngResource(SkinResourceId(slot, vistaMode));
+    for (int slot = 0; slot <= SkinCatalogue::LastSlot(vistaMode); ++slot) skin.slots[slot] = LoadPngResource(SkinResourceId(slot, vistaMode));
     // The background has no alpha and is never premultiplied.
-    for (int slot = 1; slot <= LastSlot(vistaMode); ++slot) PremultiplyAlpha(skin.slots[slot]);
+    for (int slot = 1; slot <= SkinCatalogue::LastSlot(vistaMode); ++slot) PremultiplyAlpha(skin.slots[slot]);
 }
 
 void FreeSkin(SkinCatalogue& skin, int vistaMode) {
-    for (int slot = 0; slot <= LastSlot(vistaMode); ++slot)
+    for (int slot = 0; slot <= SkinCatalogue::LastSlot(vistaMode); ++slot)
         if (skin.slots[slot]) FreeImage_Unload(skin.slots[slot]);
 }

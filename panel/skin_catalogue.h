@@ -7,14 +7,26 @@
 
 enum SkinState : int { Normal = 0, Focused = 1, Highlighted = 2, Disabled = 3 };
 
+struct RowDefinition;
+
 // A decoded image as the decoder returns it; null for an empty slot.
 typedef FIBITMAP* SkinImage;
 
+// The slots: the background, the knobs' four looks (shared by every
+// slider), then four for each button in the row table's order of buttons.
+// The table's static_assert holds kSlotCount to its buttons.
 struct SkinCatalogue {
     static constexpr int kSlotCount = 73;
     static constexpr int kBackgroundSlot = 0;
     static constexpr int KnobSlot(int state) { return 1 + state; }
-    static constexpr int ButtonSlot(int item, int state) { return 5 + 4 * (item - 2) + state; }
+    static constexpr int kFirstButtonSlot = 1 + Disabled + 1;  // after the knobs' four
+    // The slot of a button's look; the table decides where each button's
+    // four stand.
+    static int ButtonSlot(int item, int state);
+    // The slot whose Normal image gives the size of a row's items.
+    static int SizeSlot(const RowDefinition& row);
+    // The last slot a system loads: its last used button's.
+    static int LastSlot(int vistaMode);
 
     SkinImage slots[kSlotCount] = {};
 
