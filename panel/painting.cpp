@@ -3,7 +3,7 @@
 // The knob positions are re-read from the back-ends on every paint, so the
 // panel always shows the live brightness and volume.
 #include "backends/system_version.h"
-#include "panel/gdi_scope.h"
+#include "platform/gdi_scope.h"
 #include "panel/item_looks.h"
 #include "panel/layout.h"
 #include "panel/panel_window.h"
