@@ -1,7 +1,9 @@
 #include "shell/quellpad_dlg.h"
 
+#include "backends/brightness.h"
 #include "backends/color_engine_link.h"
 #include "panel/layout.h"
+#include "panel/row_backends.h"
 #include "panel/skin_catalogue.h"
 #include "res/resource_ids.h"
 #include "shell/accessible_panel.h"
@@ -87,7 +89,7 @@ BOOL CQuellpadDlg::OnInitDialog() {
     else
         fadeEnabled = 0;
 
-    StartupColorMode();
+    ReadColorMode(*this);
 
     mouseHook = SetWindowsHookExA(WH_MOUSE, &CQuellpadDlg::MouseHookProc, AfxGetInstanceHandle(), GetCurrentThreadId());
     WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
@@ -100,7 +102,7 @@ void CQuellpadDlg::OnDestroy() {
     Default();
     FreeSkin(skinCatalogue, vistaMode);
     FreeImage_DeInitialise();
-    CloseBrightnessDevice();
+    CloseBrightness();
     if (mouseHook) {
         UnhookWindowsHookEx(mouseHook);
         mouseHook = nullptr;
@@ -110,7 +112,7 @@ void CQuellpadDlg::OnDestroy() {
 
 LRESULT CQuellpadDlg::OnPanelQuit(WPARAM wParam, LPARAM lParam) {
     if (wParam != kQuitCode || lParam != 0) return 0;
-    StopVolumeNotifications();
+    volume.StopNotifications();
     OnOK();
     return 0;
 }

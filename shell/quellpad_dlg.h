@@ -26,11 +26,6 @@ public:
     // Settings refresh, and the back-end steps of start-up and teardown
     void StartupRefresh();
     void ProbeVolumeAtStartup();
-    void ProbeBrightnessAtStartup();
-    void ProbeDisplayAndPowerAtStartup();
-    void StartupColorMode();
-    void CloseBrightnessDevice();
-    void StopVolumeNotifications();
     void ShowTimeRefresh();
     LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     LRESULT OnWtsSessionChange(WPARAM wParam, LPARAM lParam);

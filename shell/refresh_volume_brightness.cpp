@@ -1,8 +1,8 @@
-// The start-up probes of the two slider rows, their redraws when the
-// outside changed them, and their teardown. Whether they are available is
-// decided here once for the whole run; only the brightness through Windows
-// can still give up later (see kBrightnessSlider's read).
-#include "backends/brightness.h"
+// The volume row's start-up probe, and the two slider rows' redraws when the
+// outside changed them. Whether the sliders are available is decided at
+// start-up once for the whole run (the brightness in the start-up refresh);
+// only the brightness through Windows can still give up later (see
+// kBrightnessSlider's read).
 #include "panel/row_backends.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
@@ -15,8 +15,6 @@ void CQuellpadDlg::ProbeVolumeAtStartup() {
     volumeMin = volume.GetMin();
     volumeMax = volume.GetMax();
 }
-
-void CQuellpadDlg::ProbeBrightnessAtStartup() { ProbeBrightness(*this); }
 
 // The hot-key service set the brightness.
 void CQuellpadDlg::RedrawBrightnessSlider() { RedrawSlider(RowBrightness); }
@@ -37,7 +35,3 @@ LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) {
     RedrawVolumeSlider();
     return 0;
 }
-
-void CQuellpadDlg::CloseBrightnessDevice() { CloseBrightness(); }
-
-void CQuellpadDlg::StopVolumeNotifications() { volume.StopNotifications(); }
