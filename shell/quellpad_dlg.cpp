@@ -119,7 +119,7 @@ LRESULT CQuellpadDlg::OnPanelQuit(WPARAM wParam, LPARAM lParam) {
 
 int CQuellpadDlg::LoadSkinAndLayout() {
     FillSkinCatalogue(skinCatalogue, vistaMode);
-    int colourEngineFound = ColorEngineRunning() ? 1 : 0;
-    LayoutItems(*this, skinCatalogue, vistaMode, colourEngineFound);
-    return colourEngineFound;
+    int colorEngineFound = ColorEngineRunning() ? 1 : 0;
+    LayoutItems(*this, skinCatalogue, vistaMode, colorEngineFound);
+    return colorEngineFound;
 }

@@ -34,12 +34,12 @@ protected:
     void TearDown() override {
         if (process.Started() && !process.Ended()) Quit();
     }
-    void StartOn(bool vista, bool colourEngine) {
+    void StartOn(bool vista, bool colorEngine) {
         if (vista) {
             sim::TheWorld().osMajor = 6;
             sim::TheWorld().osMinor = 0;
         }
-        sim::TheWorld().colorEngineRunning = colourEngine;
+        sim::TheWorld().colorEngineRunning = colorEngine;
         Start();
         ASSERT_NE(theDialog, nullptr);
     }
@@ -132,7 +132,7 @@ TEST_F(Golden, XpEveryRowFocusOnBrightness) {
 struct SetByHand {
     const char* image;
     bool vista;
-    bool colourEngine;
+    bool colorEngine;
     int lastPower;
     uint32_t colorMode;  // 0: as the start-up read it
     uint32_t resolutionMode;
@@ -156,7 +156,7 @@ class GoldenSetByHand : public Golden, public ::testing::WithParamInterface<SetB
 
 TEST_P(GoldenSetByHand, Paints) {
     const SetByHand& c = GetParam();
-    StartOn(c.vista, c.colourEngine);
+    StartOn(c.vista, c.colorEngine);
     CQuellpadDlg& panel = Panel();
     SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
     SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);

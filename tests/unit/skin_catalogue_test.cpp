@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(PremultiplyAlpha, ScalesColoursByAlphaWithTruncation) {
+TEST(PremultiplyAlpha, ScalesColorsByAlphaWithTruncation) {
     struct Case {
         BYTE in[4];   // blue, green, red, alpha
         BYTE out[4];
