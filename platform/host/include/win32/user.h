@@ -139,6 +139,7 @@ struct CREATESTRUCTA {
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_WTSSESSION_CHANGE 0x02B1
+#define WM_DPICHANGED 0x02E0
 #define WM_USER 0x0400
 
 #define ICON_SMALL 0
@@ -322,6 +323,13 @@ BOOL ClientToScreen(HWND window, LPPOINT point);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 int GetSystemMetrics(int index);
+
+// DPI (Windows 10 1607 and later; looked up at run time)
+#define USER_DEFAULT_SCREEN_DPI 96
+UINT WINAPI GetDpiForWindow(HWND window);
+// shcore (Windows 8.1 and later; loaded at run time)
+typedef enum MONITOR_DPI_TYPE { MDT_EFFECTIVE_DPI = 0, MDT_ANGULAR_DPI = 1, MDT_RAW_DPI = 2 } MONITOR_DPI_TYPE;
+HRESULT WINAPI GetDpiForMonitor(HMONITOR monitor, MONITOR_DPI_TYPE type, UINT* dpiX, UINT* dpiY);
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromWindow(HWND window, DWORD flags);
