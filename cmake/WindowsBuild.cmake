@@ -26,7 +26,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The resource script names its files relative to the source tree.
 set(SKIN_FILES_FOR_RC ${CMAKE_SOURCE_DIR}/skin/icon128.ico)
-file(GLOB SKIN_PNGS_FOR_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/[0-9]*.png)
+file(GLOB SKIN_PNGS_FOR_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/[0-9]*.png ${CMAKE_SOURCE_DIR}/skin/dpi*/[0-9]*.png)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/res/quellpad.rc PROPERTIES
   OBJECT_DEPENDS "${SKIN_PNGS_FOR_RC};${SKIN_FILES_FOR_RC};${CMAKE_SOURCE_DIR}/res/resource_ids.h;${CMAKE_SOURCE_DIR}/res/strings.inc")
 

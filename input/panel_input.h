@@ -14,7 +14,8 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    // Pointer
+    // Pointer: the handlers take client pixels and work in panel units.
+    POINT ToPanelUnits(POINT pixels) const { return POINT{ToUnits(pixels.x, dpi), ToUnits(pixels.y, dpi)}; }
     void OnLButtonDown(UINT flags, POINT point);
     void OnMouseMove(UINT flags, POINT point);
     void OnLButtonUp(UINT flags, POINT point);

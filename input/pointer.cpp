@@ -29,13 +29,14 @@ bool StepTrackZones(PanelState& state, IRowHost& host, int x, int y) {
 }
 }  // namespace
 
-void CPanelInput::OnLButtonDown(UINT, POINT point) {
+void CPanelInput::OnLButtonDown(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
     DisarmAutoHide();  // held down is not idle
     activeItem = HitTest(*this, vistaMode, point.x, point.y);
     if (activeItem == NoItem) {
         if (!StepTrackZones(*this, *this, point.x, point.y)) {
             // Empty space works as a title bar.
-            PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+            PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pixels.x, pixels.y));
             captionDragging = 1;
         }
     } else {
@@ -54,7 +55,8 @@ void CPanelInput::OnLButtonDown(UINT, POINT point) {
     Default();
 }
 
-void CPanelInput::OnMouseMove(UINT, POINT point) {
+void CPanelInput::OnMouseMove(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
     if (IsKnob(activeItem)) {
         // The knob follows the pointer; its setting goes to the back-end at once.
         const RowDefinition& row = *RowAt(static_cast<uint32_t>(RowOfItem(activeItem)));
@@ -69,7 +71,8 @@ void CPanelInput::OnMouseMove(UINT, POINT point) {
     Default();
 }
 
-void CPanelInput::OnLButtonUp(UINT, POINT point) {
+void CPanelInput::OnLButtonUp(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
     int item = activeItem;
     if (commitPending) {
         // The pointer took over: a keyboard choice still waiting is dropped.
@@ -89,4 +92,7 @@ void CPanelInput::OnLButtonUp(UINT, POINT point) {
 }
 
 // The second press of a quick double click: only a track steps again.
-void CPanelInput::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, *this, point.x, point.y); }
+void CPanelInput::OnLButtonDblClk(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
+    StepTrackZones(*this, *this, point.x, point.y);
+}

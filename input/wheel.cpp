@@ -13,8 +13,9 @@ LRESULT CPanelInput::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     bool held = GetCapture() == m_hWnd;
     // A grabbed knob follows the pointer alone.
     if (held && IsKnob(activeItem)) return 0;
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
-    ScreenToClient(m_hWnd, &point);
+    POINT pixels{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
+    ScreenToClient(m_hWnd, &pixels);
+    POINT point = ToPanelUnits(pixels);
     // Beside the panel the wheel is not the panel's.
     if (point.x < 0 || point.y < 0 || point.x >= panelWidth || point.y >= panelHeight) return 0;
 

@@ -1,7 +1,9 @@
 // Painting the panel: the whole panel composed off-screen from the skin and
 // copied to the window in one piece, and the fast redraw of one slider strip.
 // The knob positions are re-read from the back-ends on every paint, so the
-// panel always shows the live brightness and volume.
+// panel always shows the live brightness and volume. Places and sizes are
+// the layout's 96-DPI units, turned into pixels of the panel's DPI here: the
+// skin held is drawn for that DPI, each image ToPixels of its units.
 #include "backends/system_version.h"
 #include "platform/gdi_scope.h"
 #include "panel/item_looks.h"
@@ -17,30 +19,39 @@ const DWORD kImageCopy = SRCCOPY | CAPTUREBLT;
 // The images are premultiplied at load, which this blend requires.
 const BLENDFUNCTION kPremultipliedOver = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
-// Copies a decoded image 1:1 into the surface selected in `dc`, at (0, 0).
-// An empty slot copies nothing.
-void CopyImage(HDC dc, SkinImage image, int width, int height) {
+// Copies a decoded image 1:1 into the surface selected in `dc`, at (0, 0):
+// an image WIDTH x HEIGHT units large, ToPixels of them at `dpi`. An empty
+// slot copies nothing.
+void CopyImage(HDC dc, SkinImage image, int width, int height, int dpi) {
     if (!image) return;
-    StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, FreeImage_GetBits(image), FreeImage_GetInfo(image),
-                  DIB_RGB_COLORS, kImageCopy);
+    int w = ToPixels(width, dpi), h = ToPixels(height, dpi);
+    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, FreeImage_GetBits(image), FreeImage_GetInfo(image), DIB_RGB_COLORS,
+                  kImageCopy);
 }
 
 // Copies an image into the scratch surface and blends it onto the panel
-// surface. An empty slot draws nothing: the scratch surface still holds the
-// previous image, which must not be blended again.
-void BlendImage(HDC panel, HDC scratch, SkinImage image, int x, int y, int width, int height) {
+// surface at the units' place. An empty slot draws nothing: the scratch
+// surface still holds the previous image, which must not be blended again.
+void BlendImage(HDC panel, HDC scratch, SkinImage image, int x, int y, int width, int height, int dpi) {
     if (!image) return;
-    CopyImage(scratch, image, width, height);
-    AlphaBlend(panel, x, y, width, height, scratch, 0, 0, width, height, kPremultipliedOver);
+    CopyImage(scratch, image, width, height, dpi);
+    int w = ToPixels(width, dpi), h = ToPixels(height, dpi);
+    AlphaBlend(panel, ToPixels(x, dpi), ToPixels(y, dpi), w, h, scratch, 0, 0, w, h, kPremultipliedOver);
 }
+
+// A memory surface of WIDTH x HEIGHT units at `dpi`.
+struct CScaledSurface : CDibSurface {
+    CScaledSurface(HDC dc, int width, int height, int dpi) : CDibSurface(dc, ToPixels(width, dpi), ToPixels(height, dpi)) {}
+};
 
 // One row of buttons, items first..last, through a scratch surface of the
 // row's button size.
-void BlendButtons(const PanelState& state, HDC panel, HDC scratch, int first, int last, int width, int height) {
-    CDibSurface surface(scratch, width, height);
+void BlendButtons(const PanelState& state, HDC panel, HDC scratch, int first, int last, int width, int height,
+                  int dpi) {
+    CScaledSurface surface(scratch, width, height, dpi);
     for (int item = first; item <= last; ++item)
         BlendImage(panel, scratch, skinCatalogue.ButtonImage(item, ItemImageState(state, item)), state.itemX[item],
-                   state.itemY[item], width, height);
+                   state.itemY[item], width, height, dpi);
 }
 
 // The setting is read only for a live knob; a source that has gone leaves
@@ -54,17 +65,20 @@ void PlaceKnob(PanelState& state, IRowHost& host, const RowDefinition& row) {
 
 // Re-composes the background and one knob off-screen and copies only the
 // knob's slider strip to the window.
-void RedrawSliderStrip(HWND windowHandle, const PanelState& state, const RowDefinition& row) {
+void RedrawSliderStrip(HWND windowHandle, const PanelState& state, const RowDefinition& row, int dpi) {
     int knob = row.firstItem, width = *row.groupWidth, height = *row.groupHeight, top = row.slider->knobTop;
     CWindowDc window(windowHandle);
     CMemoryDc panel(window);
-    CDibSurface panelSurface(panel, panelWidth, panelHeight);
-    CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
+    CScaledSurface panelSurface(panel, panelWidth, panelHeight, dpi);
+    CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight, dpi);
     CMemoryDc scratch(window);
-    CDibSurface knobSurface(scratch, width, height);
+    CScaledSurface knobSurface(scratch, width, height, dpi);
     BlendImage(panel, scratch, skinCatalogue.KnobImage(SliderRedrawState(state, knob)), state.itemX[knob], top, width,
-               height);
-    BitBlt(window, SliderTrackLeft, top, SliderTrackWidth, SliderStripHeight, panel, SliderTrackLeft, top, SRCCOPY);
+               height, dpi);
+    // The strip's edges in pixels, each rounded as the images' are.
+    int left = ToPixels(SliderTrackLeft, dpi), stripTop = ToPixels(top, dpi);
+    BitBlt(window, left, stripTop, ToPixels(SliderTrackLeft + SliderTrackWidth, dpi) - left,
+           ToPixels(top + SliderStripHeight, dpi) - stripTop, panel, left, stripTop, SRCCOPY);
 }
 
 }  // namespace
@@ -92,19 +106,19 @@ void CPanelWindow::OnPaint() {
 
     CWindowDc window(m_hWnd);
     CMemoryDc panel(window);
-    CDibSurface panelSurface(panel, panelWidth, panelHeight);
-    CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight);
+    CScaledSurface panelSurface(panel, panelWidth, panelHeight, dpi);
+    CopyImage(panel, skinCatalogue.Background(), panelWidth, panelHeight, dpi);
     {
         CMemoryDc scratch(window);
         {
             // The knobs share one size and one set of looks.
-            CDibSurface knobSurface(scratch, knobWidth, knobHeight);
+            CScaledSurface knobSurface(scratch, knobWidth, knobHeight, dpi);
             for (const RowDefinition& row : kRowTable) {
                 if (row.kind != RowKind::Slider || !RowShown(*this, row.row)) continue;
                 PlaceKnob(*this, *this, row);
                 int knob = row.firstItem;
                 BlendImage(panel, scratch, skinCatalogue.KnobImage(ItemImageState(*this, knob)), itemX[knob],
-                           row.slider->knobTop, knobWidth, knobHeight);
+                           row.slider->knobTop, knobWidth, knobHeight, dpi);
             }
         }
         // The button rows in item order, each through a scratch surface of
@@ -113,11 +127,11 @@ void CPanelWindow::OnPaint() {
         for (const RowDefinition& row : kRowTable) {
             if (row.kind != RowKind::Buttons || !RowShown(*this, row.row)) continue;
             BlendButtons(*this, panel, scratch, row.firstItem, row.firstItem + UsedItemCount(row, vistaMode) - 1,
-                         *row.groupWidth, *row.groupHeight);
+                         *row.groupWidth, *row.groupHeight, dpi);
         }
     }
     // One copy: the window is never drawn in pieces.
-    BitBlt(window, 0, 0, panelWidth, panelHeight, panel, 0, 0, SRCCOPY);
+    BitBlt(window, 0, 0, ToPixels(panelWidth, dpi), ToPixels(panelHeight, dpi), panel, 0, 0, SRCCOPY);
     NoteAccessibleChanges();
 }
 
@@ -125,7 +139,7 @@ void CPanelWindow::RedrawSlider(uint32_t row) {
     const RowDefinition* definition = RowAt(row);
     if (!definition || definition->kind != RowKind::Slider) return;
     PlaceKnob(*this, *this, *definition);
-    RedrawSliderStrip(m_hWnd, *this, *definition);
+    RedrawSliderStrip(m_hWnd, *this, *definition, dpi);
     NoteAccessibleChanges();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "backends/volume_control.h"
+#include "panel/dpi_scale.h"
 #include "panel/panel_state.h"
 #include "panel/row_table.h"
 #include "platform/framework/framework.h"
@@ -17,6 +18,10 @@ public:
 
     VolumeControl volume;
     VolumeControl& Volume() override { return volume; }
+
+    // The DPI of the monitor the panel is on. The record is in 96-DPI units;
+    // units x dpi / 96 are the screen's pixels (panel/dpi_scale.h).
+    int dpi = kPanelDpi;
 
     void OnPaint();
     LRESULT OnEraseBkgnd(WPARAM dc, LPARAM);

@@ -1,6 +1,8 @@
-// The skin: PNG images carried as resources, decoded once at start-up and
-// premultiplied, held for the life of the process.
+// The skin: PNG images carried as resources, decoded at start-up and
+// premultiplied, held for the life of the process; the set of one DPI at a
+// time, the DPI of the monitor the panel is on.
 #pragma once
+#include "panel/dpi_scale.h"
 #include "platform/win32.h"
 
 #include <FreeImage.h>
@@ -29,11 +31,13 @@ struct SkinCatalogue {
     static int LastSlot(int vistaMode);
 
     SkinImage slots[kSlotCount] = {};
+    int dpi = kPanelDpi;  // the DPI the images held are for
 
     SkinImage Background() const { return slots[kBackgroundSlot]; }
     SkinImage KnobImage(int state) const { return slots[KnobSlot(state)]; }
     SkinImage ButtonImage(int item, int state) const { return slots[ButtonSlot(item, state)]; }
-    // Empty slots read as 0 x 0.
+    // An image's size in 96-DPI units, whatever DPI it is for; empty slots
+    // read as 0 x 0.
     int Width(int slot) const;
     int Height(int slot) const;
     int LoadedCount() const;
@@ -46,12 +50,20 @@ extern SkinCatalogue skinCatalogue;
 // that stays empty.
 int SkinResourceId(int slot, int vistaMode);
 
-// Decodes PNG resource `id` of the program's own module; null when it is
-// missing or not a PNG.
-SkinImage LoadPngResource(int id);
+// The DPIs the skin is drawn for besides 96 (resource types "PNG120" ...).
+constexpr int kDrawnSkinDpis[] = {120, 144, 168, 192};
+// The drawn set a DPI's images come from: its own where it is drawn, else the
+// nearest larger one, resampled (the largest beyond the drawn range).
+int SkinSetDpi(int dpi);
+
+// Decodes PNG resource `id` of the program's own module from the set drawn
+// for `setDpi` ("PNG" at 96); null when it is missing or not a PNG.
+SkinImage LoadPngResource(int id, int setDpi = kPanelDpi);
 // Premultiplies the colours of a 32-bit image by its alpha, in place.
 void PremultiplyAlpha(SkinImage image);
-// The first half of loading the skin: every slot decoded, then premultiplied.
-void FillSkinCatalogue(SkinCatalogue& skin, int vistaMode);
+// The first half of loading the skin: every slot decoded for `dpi`, then
+// premultiplied; a DPI without a drawn set of its own is resampled from the
+// one SkinSetDpi names (Catmull-Rom), each image to its units' scaled size.
+void FillSkinCatalogue(SkinCatalogue& skin, int vistaMode, int dpi = kPanelDpi);
 // Releases every image (after the panel window is destroyed).
 void FreeSkin(SkinCatalogue& skin, int vistaMode);

@@ -8,7 +8,7 @@
 
 // Where they live: kernel32 and user32 are in every process already and are
 // only looked up; PowrProf is loaded, from the system folder alone.
-enum class SystemLibrary { Kernel32, User32, PowrProf };
+enum class SystemLibrary { Kernel32, User32, PowrProf, Shcore };
 
 template <typename Function>
 struct SystemCall {
@@ -27,6 +27,10 @@ typedef DWORD(WINAPI* PowerReadFriendlyNameFunction)(HKEY userRootPowerKey, cons
                                                      const GUID* setting, UCHAR* buffer, DWORD* bufferSize);
 typedef DWORD(WINAPI* PowerWriteFriendlyNameFunction)(HKEY userRootPowerKey, const GUID* scheme, const GUID* subgroup,
                                                       const GUID* setting, UCHAR* buffer, DWORD bufferSize);
+
+typedef UINT(WINAPI* GetDpiForWindowFunction)(HWND window);
+// The type is MONITOR_DPI_TYPE, an enumeration: passed as an int.
+typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);
 
 // The table.
 constexpr SystemCall<IsWow64ProcessFunction> kIsWow64Process{SystemLibrary::Kernel32, "IsWow64Process"};
@@ -47,6 +51,11 @@ constexpr SystemCall<PowerReadFriendlyNameFunction> kPowerReadFriendlyName{Syste
                                                                            "PowerReadFriendlyName"};
 constexpr SystemCall<PowerWriteFriendlyNameFunction> kPowerWriteFriendlyName{SystemLibrary::PowrProf,
                                                                              "PowerWriteFriendlyName"};
+
+// A monitor's scale: per window from Windows 10 1607, per monitor (shcore)
+// from 8.1; before, the system DPI alone.
+constexpr SystemCall<GetDpiForWindowFunction> kGetDpiForWindow{SystemLibrary::User32, "GetDpiForWindow"};
+constexpr SystemCall<GetDpiForMonitorFunction> kGetDpiForMonitor{SystemLibrary::Shcore, "GetDpiForMonitor"};
 
 // A library every process holds (kernel32, user32); null where it is not.
 HMODULE LoadedSystemLibrary(SystemLibrary library);

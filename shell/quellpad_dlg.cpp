@@ -1,6 +1,7 @@
 #include "shell/quellpad_dlg.h"
 
 #include "backends/brightness.h"
+#include "backends/display_scale.h"
 #include "backends/color_engine_link.h"
 #include "panel/layout.h"
 #include "panel/row_backends.h"
@@ -23,6 +24,7 @@ const MessageMapEntry kPanelMessages[] = {
     ON_MESSAGE(WM_SYSCOMMAND, &CQuellpadDlg::OnSysCommand),
     ON_MESSAGE(WM_POWERBROADCAST, &CQuellpadDlg::OnPowerBroadcast),
     ON_MESSAGE(WM_DISPLAYCHANGE, &CQuellpadDlg::OnDisplayChange),
+    ON_MESSAGE(WM_DPICHANGED, &CQuellpadDlg::OnDpiChanged),
     ON_MESSAGE(WM_WINDOWPOSCHANGING, &CQuellpadDlg::OnWindowPosChanging),
     ON_MESSAGE(WM_TIMER, &CQuellpadDlg::OnTimer),
     ON_MESSAGE(WM_WTSSESSION_CHANGE, &CQuellpadDlg::OnWtsSessionChange),
@@ -64,16 +66,19 @@ BOOL CQuellpadDlg::OnInitDialog() {
     powerRowShown = 1;
     SetWindowTextA(m_hWnd, PANEL_WINDOW_TITLE);
 
+    // The skin of the scale the panel starts at: its window is on the
+    // primary monitor, where it is centred.
+    dpi = WindowDpi(m_hWnd);
     FreeImage_Initialise(TRUE);
     LoadSkinAndLayout();
     panelWidth = skinCatalogue.Width(SkinCatalogue::kBackgroundSlot);
     panelHeight = skinCatalogue.Height(SkinCatalogue::kBackgroundSlot);
 
     // Centred; the arithmetic shift rounds toward minus infinity on small screens.
-    panelLeft = (GetSystemMetrics(SM_CXSCREEN) - panelWidth) >> 1;
-    panelTop = (GetSystemMetrics(SM_CYSCREEN) - panelHeight) >> 1;
+    panelLeft = (GetSystemMetrics(SM_CXSCREEN) - PixelWidth()) >> 1;
+    panelTop = (GetSystemMetrics(SM_CYSCREEN) - PixelHeight()) >> 1;
     // Only places and sizes the window while it is kept hidden.
-    SetWindowPos(m_hWnd, HWND_TOP, panelLeft, panelTop, panelWidth, panelHeight, SWP_SHOWWINDOW);
+    SetWindowPos(m_hWnd, HWND_TOP, panelLeft, panelTop, PixelWidth(), PixelHeight(), SWP_SHOWWINDOW);
 
     StartupRefresh();
 
@@ -119,7 +124,7 @@ LRESULT CQuellpadDlg::OnPanelQuit(WPARAM wParam, LPARAM lParam) {
 }
 
 int CQuellpadDlg::LoadSkinAndLayout() {
-    FillSkinCatalogue(skinCatalogue, vistaMode);
+    FillSkinCatalogue(skinCatalogue, vistaMode, dpi);
     int colorEngineFound = ColorEngineRunning() ? 1 : 0;
     LayoutItems(*this, skinCatalogue, vistaMode, colorEngineFound);
     return colorEngineFound;

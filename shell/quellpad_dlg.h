@@ -39,6 +39,12 @@ public:
     void HidePanel();
     void KeepPanelOnScreen();
     LRESULT OnDisplayChange(WPARAM bitsPerPixel, LPARAM size);
+    // The panel onto a monitor of another scale, or its monitor's scale
+    // changed: the skin of the new DPI, the window's size at it.
+    LRESULT OnDpiChanged(WPARAM dpis, LPARAM suggested);
+    // The window's size in pixels.
+    int PixelWidth() const;
+    int PixelHeight() const;
     void ArmAutoHide() override;
     void DisarmAutoHide() override;
     void RestartAutoHide() override;

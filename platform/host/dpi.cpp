@@ -109,8 +109,8 @@ UINT GetDpiForWindowStandIn(HWND handle) {
     return window ? static_cast<UINT>(window->dpi) : 0;
 }
 
-HRESULT GetDpiForMonitorStandIn(HMONITOR monitor, MONITOR_DPI_TYPE type, UINT* dpiX, UINT* dpiY) {
-    if (!dpiX || !dpiY || type != MDT_EFFECTIVE_DPI) return E_INVALIDARG;
+HRESULT GetDpiForMonitorStandIn(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY) {
+    if (!dpiX || !dpiY || type != 0 /* MDT_EFFECTIVE_DPI */) return E_INVALIDARG;
     for (const sim::MonitorArea& area : sim::Monitors()) {
         POINT corner{area.area.left, area.area.top};
         if (MonitorFromPoint(corner, MONITOR_DEFAULTTONULL) != monitor) continue;
