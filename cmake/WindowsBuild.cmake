@@ -42,7 +42,7 @@ add_executable(quellpad WIN32
   ${CMAKE_SOURCE_DIR}/res/quellpad.rc)
 # Its icon is in res/quellpad.rc.
 include(${CMAKE_SOURCE_DIR}/cmake/WindowsResources.cmake)
-quellpad_windows_resources(quellpad DESCRIPTION "Quellpad quick settings panel")
+quellpad_windows_resources(quellpad DESCRIPTION "Quellpad quick settings panel" PER_MONITOR_DPI)
 target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quellpad PRIVATE quellpad_program)
 
