@@ -261,7 +261,8 @@ if show_for_keys; then
     entertainment_chosen() { [ "$(grep -c '^command 0x00020922 0x00000000 mode 2 active' "$power_log")" -ge 2 ]; }
     key Left Return
     # The on-screen display the switch shows goes again before the run goes on.
-    if wait_until 5 hidden && wait_until 5 entertainment_chosen && wait_until 6 osd_hidden; then
+    osd_came_and_went() { wait_until 3 osd_shown; wait_until 6 osd_hidden; }
+    if wait_until 5 hidden && wait_until 5 entertainment_chosen && osd_came_and_went; then
         pass "Left and Enter applied Entertainment at once and hid the panel"
     else
         fail "Left and Enter: the panel is $(map_state "$panel"), the power manager's log: $(tail -n 2 "$power_log" 2>/dev/null | tr '\n' ';')"
