@@ -198,6 +198,47 @@ TEST_F(Golden, VistaVolumeAndPowerManagerOnly) {
     Compare("vista_volume_and_power_manager");
 }
 
+// The same two notebooks at 150 % and 200 %, as the system DPI (what Wine's
+// LogPixels gives; scripts/wine-run-dpi.sh compares the Vista ones): the
+// panel painted from the skin drawn for that DPI, every place scaled.
+struct AtScale {
+    const char* image;
+    bool vista;
+    int dpi;
+};
+const AtScale kAtScale[] = {
+    {"vista_volume_and_power_manager_dpi144", true, 144},
+    {"vista_volume_and_power_manager_dpi192", true, 192},
+    {"xp_under_wine_dpi144", false, 144},
+    {"xp_under_wine_dpi192", false, 192},
+};
+
+void PrintTo(const AtScale& c, std::ostream* out) { *out << c.image; }
+
+class GoldenAtScale : public Golden, public ::testing::WithParamInterface<AtScale> {};
+
+TEST_P(GoldenAtScale, Paints) {
+    const AtScale& c = GetParam();
+    sim::TheWorld().systemDpi = c.dpi;
+    if (c.vista) {
+        sim::AudioEndpoint speakers;
+        speakers.scalar = 1.0f;
+        sim::TheAudioEndpoints().endpoints = {speakers};
+        sim::TheSiblings().powerManagerRunning = true;
+        sim::SetDisplayMode(1920, 1200, 32, 60);
+        StartOn(true, false);
+    } else {
+        StartAsXpUnderWine();
+    }
+    CQuellpadDlg& panel = Panel();
+    EXPECT_EQ(panel.dpi, c.dpi);
+    EXPECT_EQ(panel.itemX[Power1], 198);  // the layout keeps its units
+    Compare(c.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GoldenAtScale, ::testing::ValuesIn(kAtScale),
+                         [](const ::testing::TestParamInfo<AtScale>& info) { return std::string(info.param.image); });
+
 // XP under Wine (scripts/wine-run-xp.sh compares its screenshots with these
 // three): the panel on a notebook as StartAsXpUnderWine makes it.
 TEST_F(Golden, XpUnderWineAsShown) {
