@@ -52,6 +52,13 @@ void CPanelInput::CommitPendingChoice() {
     activeItem = -1;
 }
 
+void CPanelInput::DropPendingChoice() {
+    if (!commitPending) return;
+    KillTimer(m_hWnd, TIMER_COMMIT);
+    commitPending = 0;
+    activeItem = -1;
+}
+
 void CPanelInput::OnCommitTimer() {
     KillTimer(m_hWnd, TIMER_COMMIT);
     commitPending = 0;

@@ -1,5 +1,6 @@
 // The panel worked from the keyboard: Up and Down move the focus between
-// rows, Left and Right change the focused row, Enter dismisses the panel.
+// rows, Left and Right change the focused row, Enter dismisses the panel and
+// Escape dismisses it without a choice still waiting.
 #include "input/navigation.h"
 #include "input/panel_input.h"
 #include "panel/row_steps.h"
@@ -30,6 +31,12 @@ BOOL CPanelInput::PreTranslateMessage(MSG* msg) {
         }
         if (msg->wParam == VK_RETURN) {
             TogglePanel();
+            return TRUE;
+        }
+        // Escape dismisses the shown panel as the toggle does, but cancels
+        // a keyboard choice still waiting instead of applying it.
+        if (msg->wParam == VK_ESCAPE && panelShown) {
+            DismissPanel(PendingChoice::Drop);
             return TRUE;
         }
         return FALSE;

@@ -31,6 +31,8 @@ public:
     UINT BeginCandidate(UINT current) override;
     void ProposeChoice(UINT candidate, UINT itemOffset, UINT current) override;
     void CommitPendingChoice();
+    // A keyboard choice still waiting dropped, not applied.
+    void DropPendingChoice();
     void ApplyHighlightedChoice();
     void OnCommitTimer();
     // The choice a button of `row` stands for becomes the row's setting and
@@ -39,11 +41,15 @@ public:
     void ApplyChoice(uint32_t row, int item);
 
     // The shell's: the auto-hide count started once (a running count goes
-    // on), stopped, and started again; and the panel toggled (Enter).
+    // on), stopped, and started again; the panel toggled (Enter); and the
+    // shown panel hidden as the toggle hides it, a keyboard choice still
+    // waiting applied (Enter, Alt+F4, the toggle) or dropped (Escape).
     virtual void ArmAutoHide() = 0;
     virtual void DisarmAutoHide() = 0;
     virtual void RestartAutoHide() = 0;
     virtual void TogglePanel() = 0;
+    enum class PendingChoice { Apply, Drop };
+    virtual void DismissPanel(PendingChoice pending) = 0;
 };
 
 // 1 while the pointer drags the panel by its empty space (the move loop):

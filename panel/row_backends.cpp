@@ -44,12 +44,11 @@ uint32_t VolumeAtLeft(const PanelState& state, int32_t left, int knobWidth) {
 // A muted knob would move silently.
 void UnmuteVolume(IRowHost& host) { host.Volume().Unmute(); }
 
-int32_t BrightnessValue(const PanelState& state) { return static_cast<int32_t>(state.brightnessLevel); }
+// Screen readers speak sliders in percent, as the system's own sliders.
+int32_t BrightnessValue(const PanelState& state) { return BrightnessPercent(state.brightnessLevel); }
 
-bool PutBrightness(PanelState& state, IRowHost&, int32_t value) {
-    state.brightnessLevel = value < 0                                            ? 0
-                            : value > static_cast<int32_t>(kTopBrightnessLevel) ? kTopBrightnessLevel
-                                                                                 : static_cast<uint32_t>(value);
+bool PutBrightness(PanelState& state, IRowHost&, int32_t percent) {
+    state.brightnessLevel = StepOfPercent(percent);  // the nearest level
     TheBrightness().SetLevel(state.brightnessLevel);
     return true;
 }
@@ -60,7 +59,7 @@ bool PutVolume(PanelState& state, IRowHost& host, int32_t percent) {
     if (state.volumeMax == state.volumeMin) return false;  // no steps to go to
     VolumeControl& volume = host.Volume();
     volume.Unmute();  // as the keys do
-    state.volumeStep = VolumeStepOfPercent(percent);
+    state.volumeStep = StepOfPercent(percent);
     state.volumeValue = VolumeValueOfStep(state.volumeStep, state.volumeMin, state.volumeMax);
     volume.SetValue(state.volumeValue);
     return true;

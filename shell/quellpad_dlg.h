@@ -32,6 +32,9 @@ public:
 
     // Visibility
     LRESULT OnPanelControl(WPARAM wParam, LPARAM lParam);
+    void DismissPanel(PendingChoice pending) override;
+    // Alt+F4 and the window menu's Close hide the panel instead of ending it.
+    LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void ShowPanel();
     void HidePanel();
     void KeepPanelOnScreen();
