@@ -32,6 +32,7 @@ public:
     UINT BeginCandidate(UINT current) override;
     void ProposeChoice(UINT candidate, UINT itemOffset, UINT current) override;
     void CommitPendingChoice();
+    // A keyboard choice still waiting dropped, not applied.
     void DropPendingChoice();
     void ApplyHighlightedChoice();
     void OnCommitTimer();

@@ -44,12 +44,11 @@ uint32_t VolumeAtLeft(const PanelState& state, int32_t left, int knobWidth) {
 // A muted knob would move silently.
 void UnmuteVolume(IRowHost& host) { host.Volume().Unmute(); }
 
-// In percent, as the system's own brightness slider speaks; a percentage
-// given goes to the nearest level.
+// Screen readers speak sliders in percent, as the system's own sliders.
 int32_t BrightnessValue(const PanelState& state) { return BrightnessPercent(state.brightnessLevel); }
 
 bool PutBrightness(PanelState& state, IRowHost&, int32_t percent) {
-    state.brightnessLevel = StepOfPercent(percent);
+    state.brightnessLevel = StepOfPercent(percent);  // the nearest level
     TheBrightness().SetLevel(state.brightnessLevel);
     return true;
 }

@@ -67,27 +67,23 @@ bool ParseIndex(const Observable& observable, const std::string& word, int64_t* 
 }  // namespace
 
 const Observable* FindObservable(const std::string& name, std::string* error) {
-    std::string key = name;
     size_t open = name.find('[');
-    if (open != std::string::npos) {
-        if (name.back() != ']') {
-            *error = "a value name or NAME[INDEX], not " + name;
-            return nullptr;
-        }
-        key = name.substr(0, open) + "[]";
-    }
-    auto it = Observables().find(key);
-    int64_t parsed;
-    if (it != Observables().end() && open != std::string::npos &&
-        !ParseIndex(it->second, name.substr(open + 1, name.size() - open - 2), &parsed)) {
-        *error = it->second.indexName ? "NAME[INDEX] with INDEX a number or a row's or an item's name, not " + name
-                                      : "a value name or NAME[INDEX], not " + name;
+    if (open != std::string::npos && name.back() != ']') {
+        *error = "a value name or NAME[INDEX], not " + name;
         return nullptr;
     }
+    bool indexed = open != std::string::npos;
+    std::string index = indexed ? name.substr(open + 1, name.size() - open - 2) : "";
+    auto it = Observables().find(indexed ? name.substr(0, open) + "[]" : name);
+    int64_t parsed;
     if (it == Observables().end()) {
-        *error = open != std::string::npos && !ParseInt(name.substr(open + 1, name.size() - open - 2), &parsed)
-                     ? "a value name or NAME[INDEX], not " + name
-                     : "a known value name, not " + name;
+        *error = indexed && !ParseInt(index, &parsed) ? "a value name or NAME[INDEX], not " + name
+                                                      : "a known value name, not " + name;
+        return nullptr;
+    }
+    if (indexed && !ParseIndex(it->second, index, &parsed)) {
+        *error = it->second.indexName ? "NAME[INDEX] with INDEX a number or a row's or an item's name, not " + name
+                                      : "a value name or NAME[INDEX], not " + name;
         return nullptr;
     }
     return &it->second;

@@ -5,8 +5,8 @@
 // SECONDS while the run shows the panel and presses Down and Right; then
 // checks them:
 //   - the tree: the panel and its rows by their captions, as the program's
-//     string table (res/strings.inc) names them;
-//     each slider's value a percentage, none where the slider is unavailable;
+//     string table (res/strings.inc) names them; each slider's value a
+//     percentage, none where the slider is unavailable;
 //   - the panel shown, then the keyboard's node focused;
 //   - Down: the focus on another row, its node focused;
 //   - Right: in a button row, the focus on another button of that row (the
