@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "panel/panel_state.h"
+#include "panel/row_table.h"
 
 // A node of the tree: the panel itself, one of its rows, or an item of a row
 // (a slider's knob stands for the slider).
@@ -48,9 +49,10 @@ LONG AccessibleRole(const AccessibleNode& node);
 // disabled; a row whose items all are), checked (a row's current choice),
 // focusable, focused (the keyboard's node, while the panel is shown).
 DWORD AccessibleState(const PanelState& state, int vistaMode, const AccessibleNode& node);
-// A slider's value in percent, as the system's own sliders speak it: the
-// brightness level of 0..15, the volume of its range. False for nodes without
-// a value, and for an unavailable slider.
+// A slider's value, as its row's SliderDefinition reads it: in percent, as
+// the system's own sliders speak it (the brightness level of 0..15, the
+// volume of its range). False for nodes without a value, and for an
+// unavailable slider.
 bool AccessibleValue(const PanelState& state, const AccessibleNode& node, int32_t* value);
 // The node's rectangle in client pixels: an item's own, a slider's track
 // strip, a row's band across the panel, the whole panel.
@@ -74,8 +76,8 @@ struct AccessibleSnapshot {
     LONG focus = 0;
     LONG itemChild[kItemCount] = {};  // 0: the item is not in the tree
     DWORD itemState[kItemCount] = {};
-    int32_t value[2] = {};  // brightness, volume
-    LONG valueChild[2] = {};
+    int32_t value[kSliderRowCount] = {};  // the sliders in table order
+    LONG valueChild[kSliderRowCount] = {};
 };
 AccessibleSnapshot TakeAccessibleSnapshot(const PanelState& state, int vistaMode);
 
@@ -83,7 +85,7 @@ struct AccessibleEvent {
     DWORD event;  // EVENT_OBJECT_*
     LONG child;
 };
-constexpr int kMaxAccessibleEvents = 1 + kItemCount + 2;
+constexpr int kMaxAccessibleEvents = 1 + kItemCount + kSliderRowCount;
 // The events from `before` to `now`, in order: the focus, then each item's
 // state, then each slider's value. Returns their count.
 int AccessibleChanges(const AccessibleSnapshot& before, const AccessibleSnapshot& now,

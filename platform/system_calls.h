@@ -9,7 +9,7 @@
 
 // Where they live: kernel32 and user32 are in every process already and are
 // only looked up; PowrProf is loaded, from the system folder alone.
-enum class SystemLibrary { Kernel32, User32, PowrProf };
+enum class SystemLibrary { Kernel32, User32, PowrProf, Shcore };
 
 template <typename Function>
 struct SystemCall {
@@ -35,6 +35,10 @@ typedef DWORD(WINAPI* PowerWriteValueIndexFunction)(HKEY rootPowerKey, const GUI
 typedef DWORD(WINAPI* PowerSetUserConfiguredPowerModeFunction)(const GUID* powerMode);
 // Takes the overlay's GUID itself, not a pointer to it.
 typedef DWORD(WINAPI* PowerSetActiveOverlaySchemeFunction)(GUID overlayScheme);
+
+typedef UINT(WINAPI* GetDpiForWindowFunction)(HWND window);
+// The type is MONITOR_DPI_TYPE, an enumeration: passed as an int.
+typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);
 
 // The table.
 constexpr SystemCall<IsWow64ProcessFunction> kIsWow64Process{SystemLibrary::Kernel32, "IsWow64Process"};
@@ -67,6 +71,11 @@ constexpr SystemCall<PowerSetUserConfiguredPowerModeFunction> kPowerSetUserConfi
     SystemLibrary::PowrProf, "PowerSetUserConfiguredACPowerMode"};
 constexpr SystemCall<PowerSetUserConfiguredPowerModeFunction> kPowerSetUserConfiguredDCPowerMode{
     SystemLibrary::PowrProf, "PowerSetUserConfiguredDCPowerMode"};
+
+// A monitor's scale: per window from Windows 10 1607, per monitor (shcore)
+// from 8.1; before, the system DPI alone.
+constexpr SystemCall<GetDpiForWindowFunction> kGetDpiForWindow{SystemLibrary::User32, "GetDpiForWindow"};
+constexpr SystemCall<GetDpiForMonitorFunction> kGetDpiForMonitor{SystemLibrary::Shcore, "GetDpiForMonitor"};
 
 // A library every process holds (kernel32, user32); null where it is not.
 HMODULE LoadedSystemLibrary(SystemLibrary library);

@@ -19,6 +19,18 @@ ninja -C "$build" skingen
 count=$(ls "$root"/skin/[0-9]*.png | wc -l)
 bytes=$(cat "$root"/skin/[0-9]*.png | wc -c)
 echo "make-skin: $count images, $bytes bytes of PNG in skin/"
+# The resource script's list of the sets drawn for other DPIs: each set is
+# the resource type PNG<DPI>, its images under their ids.
+{
+    echo "// Made by scripts/make-skin.sh: the skin drawn for other DPIs, each set the"
+    echo "// resource type PNG<DPI> (the 96-DPI set is \"PNG\", in quellpad.rc)."
+    for set in "$root"/skin/dpi*/; do
+        dpi="$(basename "$set")"
+        for png in "$set"[0-9]*.png; do
+            echo "$(basename "$png" .png) PNG${dpi#dpi} \"skin/$dpi/$(basename "$png")\""
+        done
+    done
+} >"$root/res/skin_scaled.rc"
 for set in "$root"/skin/dpi*/; do
     echo "make-skin: $(basename "$set"): $(ls "$set"*.png | wc -l) images, $(cat "$set"*.png | wc -c) bytes"
 done

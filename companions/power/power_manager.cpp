@@ -23,6 +23,7 @@
 #include "companions/common/single_instance.h"
 #include "companions/power/mode_plan.h"
 #include "companions/power/power_commands.h"
+#include "platform/gdi_scope.h"
 #include "platform/scoped_owners.h"
 #include "platform/system_calls.h"
 #include "platform/win32.h"
@@ -393,10 +394,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     LoadPowrProf();
-    if (!CreateWindows(GetModuleHandleA(nullptr))) return 1;
+    bool created = CreateWindows(GetModuleHandleA(nullptr));
+    // The display's font and brush are deleted on every way out of main.
+    CGdiObject<HFONT> font(osdFont);
+    CGdiObject<HBRUSH> background(osdBackground);
+    if (!created) return 1;
     int status = RunMessageLoop();
-    if (osdFont) DeleteObject(osdFont);
-    if (osdBackground) DeleteObject(osdBackground);
     powrProf.library.Reset();
     return status;
 }

@@ -260,7 +260,7 @@ TEST_F(Input, UpDownAndEnterCommitFirst) {
     EXPECT_EQ(ColorCommands(), 1u);  // nothing left to commit
 }
 
-TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColourRow) {
+TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColorRow) {
     VistaWorld();
     StartShown();
     ASSERT_EQ(Panel().powerMode, 3u);
@@ -281,7 +281,7 @@ TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColourRow) {
 
 // On Vista the colour row is not drawn: even with the colour engine's window
 // there and no other row available, it is never focused, stepped or committed.
-TEST_F(Input, VistaNeverWorksTheHiddenColourRow) {
+TEST_F(Input, VistaNeverWorksTheHiddenColorRow) {
     sim::TheWorld().osMajor = 6;
     sim::TheWorld().osMinor = 0;
     sim::TheWorld().colorEngineRunning = true;
@@ -320,7 +320,7 @@ TEST_F(Input, StepRowStepsARowAsLeftAndRightDo) {
     EXPECT_EQ(Panel().powerMode, 2u);
 }
 
-TEST_F(Input, ColourModeFromOutsideThePresetsStepsInside) {
+TEST_F(Input, ColorModeFromOutsideThePresetsStepsInside) {
     XpWorld();
     sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 9);
     StartShown();
@@ -773,7 +773,7 @@ TEST_F(Wheel, WhereTheWheelDoesNothing) {
     }
 }
 
-TEST_F(Wheel, VistaHasNoColourRowToTurn) {
+TEST_F(Wheel, VistaHasNoColorRowToTurn) {
     VistaWorld();
     StartShown();
     Panel().focusRow = RowVolume;

@@ -104,13 +104,13 @@ void writeImages(const std::string& dir, int dpi) {
     fs::create_directories(dir);
     for (const auto& bg : backgrounds()) {
         cairo_surface_t* s = renderBackground(bg.vista, dpi);
-        writePng(s, pathOf(dir, bg.id), PngColour::Rgb);
+        writePng(s, pathOf(dir, bg.id), PngColor::Rgb);
         cairo_surface_destroy(s);
     }
     for (const auto& item : items())
         for (Look look : kAllLooks) {
             cairo_surface_t* s = renderItem(item, look, dpi);
-            writePng(s, pathOf(dir, item.ids[size_t(look)]), PngColour::Rgba);
+            writePng(s, pathOf(dir, item.ids[size_t(look)]), PngColor::Rgba);
             cairo_surface_destroy(s);
         }
 }
@@ -122,13 +122,13 @@ void writeSkin(const std::string& dir, const std::vector<int>& dpis) {
     std::vector<cairo_surface_t*> icons;
     for (int size : {16, 20, 24, 32, 48}) icons.push_back(renderAppIcon(size));
     writeIco(icons, (fs::path(dir) / "icon128.ico").string());
-    writePng(icons.back(), (fs::path(dir) / "icon128.png").string(), PngColour::Rgba);
+    writePng(icons.back(), (fs::path(dir) / "icon128.png").string(), PngColor::Rgba);
     for (cairo_surface_t* s : icons) cairo_surface_destroy(s);
 }
 
 void writePreview(const std::string& dir, bool vista, const std::string& path) {
     cairo_surface_t* s = renderPreview(dir, vista);
-    writePng(s, path, PngColour::Rgb);  // opaque: cairo writes it as RGB
+    writePng(s, path, PngColor::Rgb);  // opaque: cairo writes it as RGB
     cairo_surface_destroy(s);
 }
 

@@ -139,6 +139,7 @@ struct CREATESTRUCTA {
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_WTSSESSION_CHANGE 0x02B1
+#define WM_DPICHANGED 0x02E0
 #define WM_USER 0x0400
 
 #define ICON_SMALL 0
@@ -322,6 +323,7 @@ BOOL ClientToScreen(HWND window, LPPOINT point);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 int GetSystemMetrics(int index);
+
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromWindow(HWND window, DWORD flags);

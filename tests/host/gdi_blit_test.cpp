@@ -284,11 +284,11 @@ TEST_F(GdiBlit, BitBltReachesTheWindowSurfaceAndTheScreen) {
     host::Image screen = host::ComposeScreen();
     EXPECT_EQ(screen.At(100, 50), 0x336699u);
     EXPECT_EQ(screen.At(103, 52), 0xABCDEFu);
-    EXPECT_EQ(screen.At(99, 50), host::kDesktopColour);
+    EXPECT_EQ(screen.At(99, 50), host::kDesktopColor);
 
     // A layered window shows through its alpha, and not at all before one is set.
     record->exStyle |= WS_EX_LAYERED;
-    EXPECT_EQ(host::ComposeScreen().At(100, 50), host::kDesktopColour);
+    EXPECT_EQ(host::ComposeScreen().At(100, 50), host::kDesktopColor);
     record->alpha = 128;
     uint32_t half = host::ComposeScreen().At(100, 50);
     EXPECT_NEAR(Channel(half, 16), (0x33 + 0x1C) / 2, 1);
@@ -324,8 +324,8 @@ TEST_F(GdiBlit, APaintErasesADialogWhenItsUpdateRegionAsks) {
     }
     host::Image image;
     ASSERT_TRUE(host::CaptureWindow(window, &image));
-    EXPECT_EQ(image.At(0, 0), host::kDialogColour);
-    EXPECT_EQ(image.At(3, 2), host::kDialogColour);
+    EXPECT_EQ(image.At(0, 0), host::kDialogColor);
+    EXPECT_EQ(image.At(3, 2), host::kDialogColor);
     DestroyWindow(window);
 }
 

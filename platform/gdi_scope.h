@@ -1,11 +1,13 @@
-// Device contexts and surfaces held for the length of one paint. Each scope
-// gives back what it took when it ends, so a paint that returns early or
-// whose surfaces could not all be created still leaves nothing behind; a
-// surface is deselected before it is deleted, or the deletion would not
-// take effect.
+// Scoped owners of what GDI hands out, beside those of scoped_owners.h: device
+// contexts and surfaces held for the length of one paint, a screen's device
+// context, a font or brush. Each scope gives back what it took when it ends,
+// so a paint that returns early or whose surfaces could not all be created
+// still leaves nothing behind; a surface is deselected before it is deleted,
+// or the deletion would not take effect.
 #pragma once
 #include "platform/win32.h"
 
+// A window's device context; a null window gives the whole screen's.
 class CWindowDc {
 public:
     explicit CWindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
@@ -76,4 +78,20 @@ private:
     HWND window_;
     PAINTSTRUCT paint_ = {};
     HDC dc_ = nullptr;
+};
+
+// A font, brush or other GDI object, deleted when the scope ends.
+template <typename T>
+class CGdiObject {
+public:
+    explicit CGdiObject(T held) : object_(held) {}
+    ~CGdiObject() {
+        if (object_) DeleteObject(object_);
+    }
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+    T Get() const { return object_; }
+
+private:
+    T object_;
 };

@@ -1,0 +1,8 @@
+// The scale of the monitor a window is on, as a DPI (96 is 100 %).
+#pragma once
+#include "platform/win32.h"
+
+// Windows 10 (1607 on) answers per window, 8.1 per monitor; before, every
+// monitor has the system DPI (the screen's LOGPIXELSX). 96 where nothing
+// answers.
+int WindowDpi(HWND window);
