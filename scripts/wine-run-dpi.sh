@@ -9,7 +9,7 @@
 #     tests/golden/vista_volume_and_power_manager_dpi<DPI>.png (as the
 #     96-DPI run's first show equals vista_volume_and_power_manager.png);
 #   - a click at the scaled centre of Battery Saving chooses it (the power
-#     manager's log);
+#     manager's log), and the on-screen display shows at the same scale;
 #   - Down moves the focus (the picture changes), and quellpadctl quit ends
 #     the program with status 0.
 #
@@ -111,6 +111,25 @@ run_at() {  # DPI
         pass "$dpi DPI: a click at Battery Saving's scaled centre chose it"
     else
         fail "$dpi DPI: the click at Battery Saving: the power manager's log: $(tail -n 2 "$power_log" 2>/dev/null | tr '\n' ';')"
+    fi
+
+    # The on-screen display the switch shows, at the same scale: 420 x 72
+    # at 96 DPI.
+    local osd osd_width osd_height osd_geometry
+    osd_width=$((420 * dpi / 96))
+    osd_height=$((72 * dpi / 96))
+    osd="$(xdotool search --name '^VAVAVA2$' 2>/dev/null | head -n 1)"
+    osd_mapped() { [ -n "$osd" ] && [ "$(map_state "$osd")" = IsViewable ]; }
+    if wait_until 5 osd_mapped; then
+        import -window root "$out/wine-osd-dpi$dpi.png" 2>>"$tmp/import.log"
+        osd_geometry="$(xwininfo -id "$osd" 2>/dev/null | awk '/^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print w "x" h}')"
+        if [ "$osd_geometry" = "${osd_width}x${osd_height}" ]; then
+            pass "$dpi DPI: the on-screen display is ${osd_geometry}, at the panel's scale"
+        else
+            fail "$dpi DPI: the on-screen display is $osd_geometry, not ${osd_width}x${osd_height}"
+        fi
+    else
+        fail "$dpi DPI: the on-screen display did not show"
     fi
 
     ctl quit

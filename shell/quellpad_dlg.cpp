@@ -1,7 +1,7 @@
 #include "shell/quellpad_dlg.h"
 
 #include "backends/brightness.h"
-#include "backends/display_scale.h"
+#include "platform/display_scale.h"
 #include "backends/color_engine_link.h"
 #include "panel/layout.h"
 #include "panel/row_backends.h"

@@ -23,6 +23,7 @@
 #include "companions/common/single_instance.h"
 #include "companions/power/mode_plan.h"
 #include "companions/power/power_commands.h"
+#include "platform/display_scale.h"
 #include "platform/gdi_scope.h"
 #include "platform/scoped_owners.h"
 #include "platform/system_calls.h"
@@ -41,6 +42,7 @@ const int kOsdHeight = 72;
 HWND osdWindow = nullptr;
 HWND osdText = nullptr;
 HFONT osdFont = nullptr;
+int osdDpi = 0;  // the DPI osdFont is made for
 HBRUSH osdBackground = nullptr;
 
 void Log(const char* format, ...) {
@@ -238,13 +240,28 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
     Log("command 0x%08llx 0x%08llx %s %d active, step %d%s", w, l, what, command.value, step, overlay);
 }
 
-// The work area of the monitor that holds the panel, where the user looks;
-// the primary monitor's when no panel runs.
-RECT OsdWorkArea() {
+// The monitor that holds the panel, where the user looks; the primary
+// monitor when no panel runs.
+HMONITOR OsdMonitor() {
     HWND panel = FindPanelWindow();
     POINT origin = {0, 0};
-    HMONITOR monitor = panel ? MonitorFromWindow(panel, MONITOR_DEFAULTTOPRIMARY)
-                             : MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
+    return panel ? MonitorFromWindow(panel, MONITOR_DEFAULTTOPRIMARY) : MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
+}
+
+// The display at the scale of its monitor: its size and its font, drawn for
+// 96 DPI, scaled (a font made anew only when the scale changes).
+void ScaleOsd(int dpi) {
+    if (dpi == osdDpi) return;
+    HFONT font = CreateFontA(-MulDiv(26, dpi, 96), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
+    if (!font) return;
+    SendMessageA(osdText, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (osdFont) DeleteObject(osdFont);
+    osdFont = font;
+    osdDpi = dpi;
+}
+
+RECT OsdWorkArea(HMONITOR monitor) {
     MONITORINFO info;
     info.cbSize = sizeof info;
     if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcWork;
@@ -258,16 +275,22 @@ RECT OsdWorkArea() {
 }
 
 void ShowOsd(const char* text) {
+    HMONITOR monitor = OsdMonitor();
+    const int dpi = MonitorDpi(monitor);
+    ScaleOsd(dpi);
+    const int width = MulDiv(kOsdWidth, dpi, 96), height = MulDiv(kOsdHeight, dpi, 96);
     SetWindowTextA(osdText, text);
-    RECT work = OsdWorkArea();
+    RECT work = OsdWorkArea(monitor);
     // Centred, three quarters down; whole, its left or top edge at the work
     // area's where it is larger.
-    int x = work.left + (work.right - work.left - kOsdWidth) / 2;
-    int y = work.top + (work.bottom - work.top) * 3 / 4 - kOsdHeight / 2;
-    if (y + kOsdHeight > work.bottom) y = work.bottom - kOsdHeight;
+    int x = work.left + (work.right - work.left - width) / 2;
+    int y = work.top + (work.bottom - work.top) * 3 / 4 - height / 2;
+    if (y + height > work.bottom) y = work.bottom - height;
     if (x < work.left) x = work.left;
     if (y < work.top) y = work.top;
-    SetWindowPos(osdWindow, HWND_TOPMOST, x, y, kOsdWidth, kOsdHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The text fills the display inside its border.
+    SetWindowPos(osdText, nullptr, 0, 0, width - 2, height - 2, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(osdWindow, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RedrawWindow(osdWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     // A second mode within the 2 s shows its own 2 s.
     SetTimer(osdWindow, TIMER_OSD_HIDE, kOsdShowMilliseconds, nullptr);
@@ -345,8 +368,6 @@ bool CreateWindows(HINSTANCE instance) {
     if (!RegisterClassA(&managerClass) || !RegisterClassA(&osdClass)) return false;
 
     osdBackground = CreateSolidBrush(RGB(32, 40, 52));
-    osdFont = CreateFontA(-26, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
     // Hidden until a mode is chosen; never activated, never in the taskbar.
     osdWindow = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, POWER_OSD_CLASS, POWER_OSD_TITLE,
                                 WS_POPUP | WS_BORDER, 0, 0, kOsdWidth, kOsdHeight, nullptr, nullptr, instance, nullptr);
@@ -355,7 +376,7 @@ bool CreateWindows(HINSTANCE instance) {
                               kOsdWidth - 2, kOsdHeight - 2, osdWindow,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOsdControlId)), instance, nullptr);
     if (!osdText) return false;
-    if (osdFont) SendMessageA(osdText, WM_SETFONT, reinterpret_cast<WPARAM>(osdFont), FALSE);
+    ScaleOsd(MonitorDpi(OsdMonitor()));
     return CreateWindowExA(0, POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            instance, nullptr) != nullptr;
 }
@@ -395,11 +416,11 @@ int main(int argc, char** argv) {
     }
     LoadPowrProf();
     bool created = CreateWindows(GetModuleHandleA(nullptr));
-    // The display's font and brush are deleted on every way out of main.
-    CGdiObject<HFONT> font(osdFont);
+    // The display's brush is deleted on every way out of main; its font,
+    // which each new scale makes anew, once nothing runs that could make one.
     CGdiObject<HBRUSH> background(osdBackground);
-    if (!created) return 1;
-    int status = RunMessageLoop();
+    int status = created ? RunMessageLoop() : 1;
+    CGdiObject<HFONT> font(osdFont);
     powrProf.library.Reset();
     return status;
 }

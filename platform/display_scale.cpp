@@ -1,4 +1,4 @@
-#include "backends/display_scale.h"
+#include "platform/display_scale.h"
 
 #include "platform/system_calls.h"
 
@@ -19,23 +19,25 @@ bool PerMonitorScales() {
 }
 }  // namespace
 
-int WindowDpi(HWND window) {
-    if (GetDpiForWindowFunction getDpiForWindow = LookUp(kGetDpiForWindow)) {
-        UINT dpi = getDpiForWindow(window);
-        if (Plausible(dpi)) return static_cast<int>(dpi);
-    }
-    // Loaded only where user32 lacks the per-window answer: 8.1 and early 10.
-    if (PerMonitorScales()) {
+int MonitorDpi(HMONITOR monitor) {
+    // Loaded only where the system has per-monitor scales: 8.1 on.
+    if (monitor && PerMonitorScales()) {
         CScopedLibrary shcore = LoadSystemLibrary(SystemLibrary::Shcore);
         GetDpiForMonitorFunction getDpiForMonitor = LookUp(shcore.Get(), kGetDpiForMonitor);
         UINT x = 0, y = 0;
-        if (getDpiForMonitor &&
-            getDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &x, &y) == S_OK &&
-            Plausible(x))
+        if (getDpiForMonitor && getDpiForMonitor(monitor, kEffectiveDpi, &x, &y) == S_OK && Plausible(x))
             return static_cast<int>(x);
     }
     HDC screen = GetDC(nullptr);
     int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
     if (screen) ReleaseDC(nullptr, screen);
     return Plausible(static_cast<UINT>(dpi)) ? dpi : 96;
+}
+
+int WindowDpi(HWND window) {
+    if (GetDpiForWindowFunction getDpiForWindow = LookUp(kGetDpiForWindow)) {
+        UINT dpi = getDpiForWindow(window);
+        if (Plausible(dpi)) return static_cast<int>(dpi);
+    }
+    return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
