@@ -86,6 +86,18 @@ run_at() {  # DPI
         return
     fi
 
+    # The resident memory of the shown panel, for docs/performance.md: the
+    # skin of this scale is the one set held.
+    # The largest of this prefix's processes named so: the program itself,
+    # not the shell or timeout that started it.
+    local pid rss largest=0
+    for pid in $(pgrep -f quellpad.exe 2>/dev/null); do
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+        rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null)"
+        [ "${rss:-0}" -gt "$largest" ] && largest=$rss
+    done
+    note "$dpi DPI: the shown panel's resident memory $(awk -v kb="$largest" 'BEGIN {printf "%.1f", kb / 1024}') MB"
+
     local geometry
     geometry="$(panel_geometry)"
     if [ "$geometry" = "$left $top $width $height" ]; then
