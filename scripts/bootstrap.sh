@@ -9,7 +9,8 @@
 #                               on a virtual X display, 32-bit Wine under qemu, the
 #                               skin generator's cairo, Google Benchmark, and clang
 #                               with its sanitizer and libFuzzer run times for the
-#                               fuzz targets (default)
+#                               fuzz targets, and the style checks' clang-format,
+#                               clang-tidy and shellcheck (default)
 #
 # apt's own output goes to a log file, shown only when apt fails.
 set -euo pipefail
@@ -28,6 +29,7 @@ test_packages=(
   wine64 xvfb xdotool x11-xserver-utils x11-utils imagemagick nsis
   xserver-xorg-core xserver-xorg-video-dummy libxxf86vm1 libx11-6
   clang libclang-rt-14-dev
+  clang-format clang-tidy shellcheck
 )
 
 # The shipped 32-bit program runs here only under 32-bit Wine, itself run by

@@ -58,7 +58,7 @@ done
 . /etc/os-release
 codename="${VERSION_CODENAME:?no VERSION_CODENAME in /etc/os-release}"
 has_deb_src() {
-    grep -rhsE "^[[:space:]]*deb-src[[:space:]].*[[:space:]]$codename[[:space:]]" /etc/apt/sources.list /etc/apt/sources.list.d/*.list && return 0
+    grep -rhsE "^[[:space:]]*deb-src[[:space:]].*[[:space:]]${codename}[[:space:]]" /etc/apt/sources.list /etc/apt/sources.list.d/*.list && return 0
     # deb822 files: a stanza whose Types include deb-src and whose Suites include the release.
     local file
     for file in /etc/apt/sources.list.d/*.sources; do

@@ -157,7 +157,7 @@ refused_cases=(
 for case in "${refused_cases[@]}"; do
     IFS='|' read -r what arguments environment <<<"$case"
     (
-        [ -n "$environment" ] && export "$environment"
+        [ -n "$environment" ] && export "${environment?}"
         install $arguments
     )
     status=$?
@@ -337,6 +337,7 @@ fi
 install /COMPONENTS=hotkey
 status=$?
 if [ $status -eq 0 ]; then
+    # shellcheck disable=SC2046  # one argument a component
     check_installed "the hot-key service alone kept" $(printf '%s\n' "${built[@]}" | grep -x hotkey)
 else
     fail "the install of the hot-key service alone exited $status"
@@ -524,6 +525,7 @@ for case in "${vendor_cases[@]}"; do
     for part in $windows; do vendor_part "$part" off; done
     if [ $status -eq 0 ]; then
         # Only what this build made.
+        # shellcheck disable=SC2046  # one argument a component
         check_installed "$when" $(printf '%s\n' $chosen | grep -xF -f <(printf '%s\n' "${built[@]}"))
         # On XP, or without the power manager, none (the others' two stay).
         schemes="$(power_schemes)"
@@ -555,6 +557,7 @@ vendor_part display-elsewhere on
 install
 status=$?
 [ $status -eq 0 ] || fail "the upgrade after the maker's display service came exited $status"
+# shellcheck disable=SC2046  # one argument a component
 check_installed "an upgrade after the maker's display service came" $(printf '%s\n' "${defaults[@]}" | grep -vx display)
 install /COMPONENTS=hotkey,display,power
 status=$?
@@ -670,7 +673,7 @@ power_exists() { vendor_window OhmBerry; }
 rm -f "$tmp/setup.status"
 background_log=setup.log start_background "$tmp/setup.status" "$setup"
 if wait_until 60 setup_shown; then
-    for page in welcome components folder; do
+    for _ in welcome components folder; do
         sleep 2
         press Return || break
     done

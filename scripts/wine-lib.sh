@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The scaffolding the Wine checks share; sourced, never run:
 #
 #   source "$(dirname "${BASH_SOURCE[0]}")/wine-lib.sh"
@@ -30,6 +31,7 @@ wine32_dlls="${WINE32_DLLS:-/usr/lib/i386-linux-gnu/wine/i386-windows}"
 # Emulated, a 32-bit start takes about a minute of CPU: a minute or two of
 # wall time on two idle cores, but up to a quarter of an hour when a dozen
 # compilers share them. Every wait on a 32-bit process is generous.
+# shellcheck disable=SC2034  # read by the scripts that source this one
 slow="${WINE32_START_LIMIT:-1200}"
 # Seconds a Wine command may take (WINE_TIMEOUT overrides it for one call).
 wine_timeout=60
@@ -196,7 +198,8 @@ start_x_server() {
         fail "$what did not start"
         exit 1
     fi
-    export DISPLAY=":$(head -n 1 "$tmp/display")"
+    DISPLAY=":$(head -n 1 "$tmp/display")"
+    export DISPLAY
 }
 # [ARG...]: a 1024 x 600 Xvfb (-noreset keeps added modes when the last
 # client leaves).
@@ -303,6 +306,7 @@ reg_value() {  # KEY NAME: the value's data as reg prints it
 # ---- power schemes (kept by the test powrprof.dll) ------------------------------
 
 schemes_key='HKLM\SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes'
+# shellcheck disable=SC2034  # read by the scripts that source this one
 balanced=381b4222-f694-41f0-9685-ff5bb260df2e
 active_scheme() { reg_value "$schemes_key" ActivePowerScheme; }
 

@@ -135,7 +135,7 @@ fi
 # looked at afterwards; a click that found the panel already hidden is
 # tried again.
 # The 800x600 button: client (387..568, 170..238) of the panel at (124, 96).
-for attempt in 1 2 3; do
+for _ in 1 2 3; do
     ctl toggle || fail "quellpadctl toggle exited $?"
     wait_until 60 shown && wait_until 60 opaque &&
         timeout 5 xdotool mousemove 602 300 click 1

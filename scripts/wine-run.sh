@@ -615,6 +615,7 @@ menu_window() {
 }
 menu_open() { [ -n "$(menu_window)" ]; }
 choose_item() {  # N: clicks the open menu's item N of its 3
+    # shellcheck disable=SC2034  # all that the geometry below sets, kept local
     local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
     wait_until 10 menu_open || return 1
     eval "$(xdotool getwindowgeometry --shell "$(menu_window)")"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the setup checks (wine-install-check.sh, wine-install-i686.sh) share
 # beyond scripts/wine-lib.sh; sourced after it, never run:
 #
@@ -35,6 +36,7 @@ need_setup() {
 # prefix_environment for a setup: no menu entries on this machine's desktop
 # for the Start-menu shortcuts it makes.
 setup_environment() {  # [OVERRIDE...]
+    # shellcheck disable=SC2154  # from wine-lib.sh
     export XDG_DATA_HOME="$tmp/data"
     prefix_environment winemenubuilder.exe=d "$@"
 }
@@ -44,6 +46,7 @@ unix_path() { run_wine winepath -u "$1" | tr -d '\r'; }  # WINDOWS_PATH
 
 # The system's schemes only, the balanced one active, as Windows keeps it.
 system_schemes_only() {
+    # shellcheck disable=SC2154  # both from wine-lib.sh
     run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d "$balanced" /f >/dev/null ||
         fail "could not write the active power scheme"
 }
@@ -67,6 +70,7 @@ recorded_schemes() {  # [VIEW]
         sed -n 's/^ *{\([^}]*\)} *REG_SZ *\(.*\)$/\1 \2/p' | awk '{ $1 = tolower($1); print }' | LC_ALL=C sort
 }
 # What the power manager needs, by the system scheme each is a copy of.
+# shellcheck disable=SC2034  # read by the scripts that source this one
 expected_schemes="512a6ac6-efc1-4441-85c9-cccf29b69cd2 8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c High Performance Mode
 78dfeb2f-e5a8-40dd-80b5-d35c5dd37a26 $balanced Entertainment Mode
 8833ff12-feee-4f7d-8a41-af7dda3afae6 $balanced Quiet Office Mode
@@ -102,6 +106,7 @@ run_setup() {  # EXE ARGUMENTS...: in $tmp, its output into setup.log; its statu
     (cd "$tmp" && WINEDEBUG="${setup_debug:-$WINEDEBUG}" timeout "${setup_limit:-$wine_timeout}" "${setup_wine:-$wine}" "$@" \
         >>"$tmp/setup.log" 2>>"$tmp/wine.log")
 }
+# shellcheck disable=SC2154  # the setup under test, named by the script that sources this one
 install() { run_setup "$setup" /S "$@"; }  # ARGUMENTS...: a silent install; its status
 # The uninstaller copies itself away and returns at once unless told its
 # folder with _?=; then it leaves itself and the folder, which go next.
