@@ -6,6 +6,11 @@
 #pragma once
 #include "platform/scoped_owners.h"
 #include "platform/win32.h"
+#ifdef _WIN32
+// The policy types of SetActivePwrScheme. The header has no include guard:
+// a unit takes it through this header alone.
+#include <powrprof.h>
+#endif
 
 // Where they live: kernel32 and user32 are in every process already and are
 // only looked up; PowrProf is loaded, from the system folder alone.
@@ -17,11 +22,15 @@ struct SystemCall {
     const char* name;
 };
 
+// Typed by hand, since on Windows the Vista calls are declared only for
+// Vista and later; platform/system_call_types.cpp holds each against the
+// system's own declaration in the Windows build.
 typedef BOOL(WINAPI* IsWow64ProcessFunction)(HANDLE process, PBOOL wow64);
 typedef BOOL(WINAPI* SetLayeredAttributesFunction)(HWND window, COLORREF key, BYTE alpha, DWORD flags);
 typedef BOOL(WINAPI* GetLayeredAttributesFunction)(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 typedef DWORD(WINAPI* PowerGetActiveSchemeFunction)(HKEY userRootPowerKey, GUID** activeScheme);
-typedef BOOLEAN(WINAPI* SetActivePwrSchemeFunction)(UINT scheme, void* globalPolicy, void* powerPolicy);
+typedef BOOLEAN(WINAPI* SetActivePwrSchemeFunction)(UINT scheme, PGLOBAL_POWER_POLICY globalPolicy,
+                                                     PPOWER_POLICY powerPolicy);
 typedef DWORD(WINAPI* PowerSetActiveSchemeFunction)(HKEY userRootPowerKey, const GUID* scheme);
 typedef DWORD(WINAPI* PowerDuplicateSchemeFunction)(HKEY userRootPowerKey, const GUID* source, GUID** copy);
 typedef DWORD(WINAPI* PowerReadFriendlyNameFunction)(HKEY userRootPowerKey, const GUID* scheme, const GUID* subgroup,

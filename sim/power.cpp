@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/host_seam.h"
+#include "platform/system_calls.h"
 #include "protocol/power_manager.h"
 #include "sim/trace.h"
 #include "sim/world.h"
@@ -42,7 +43,7 @@ DWORD WINAPI PowerGetActiveSchemeStandIn(HKEY, GUID** activeScheme) {
 
 struct Registration {
     Registration() {
-        PFN_PowerGetActiveScheme function = &PowerGetActiveSchemeStandIn;
+        PowerGetActiveSchemeFunction function = &PowerGetActiveSchemeStandIn;
         host::RegisterLoadableModule("PowrProf.dll", [] { return power.answer != SchemeAnswer::NoLibrary; });
         host::RegisterExport("PowrProf.dll", "PowerGetActiveScheme",
                              reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function)),

@@ -1,5 +1,5 @@
-// Host stand-in: the power status (kernel32) and the active power scheme
-// (PowrProf, Vista and later, looked up at run time).
+// Host stand-in: the power status (kernel32); PowrProf's calls are looked up
+// at run time, typed in platform/system_calls.h.
 #pragma once
 #include "types.h"
 
@@ -20,6 +20,8 @@ static_assert(sizeof(SYSTEM_POWER_STATUS) == 12, "SYSTEM_POWER_STATUS is 12 byte
 
 BOOL GetSystemPowerStatus(LPSYSTEM_POWER_STATUS status);
 
-// PowerGetActiveScheme(user root power key or null, receives the active
-// scheme's GUID in a buffer the caller releases with LocalFree).
-typedef DWORD (WINAPI* PFN_PowerGetActiveScheme)(HKEY userRootPowerKey, GUID** activePolicyGuid);
+// The policies SetActivePwrScheme may be given; the program passes none.
+struct GLOBAL_POWER_POLICY;
+struct POWER_POLICY;
+typedef GLOBAL_POWER_POLICY* PGLOBAL_POWER_POLICY;
+typedef POWER_POLICY* PPOWER_POLICY;
