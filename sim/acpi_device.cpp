@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/host_seam.h"
+#include "platform/system_calls.h"
 #include "sim/trace.h"
 #include "sim/world.h"
 
@@ -91,7 +92,8 @@ BOOL IsWow64ProcessStandIn(HANDLE, PBOOL wow64) {
 const WorldPart acpiReset("acpi", [] { device = AcpiDevice(); });
 
 const WorldStartHook startAcpi([] {
-    host::RegisterExport("kernel32", "IsWow64Process", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&IsWow64ProcessStandIn)),
+    IsWow64ProcessFunction isWow64Process = &IsWow64ProcessStandIn;
+    host::RegisterExport("kernel32", "IsWow64Process", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(isWow64Process)),
                          [] { return device.isWow64ProcessExported; });
     host::RegisterDevice("\\\\.\\VIVIVED", host::DeviceHandler{[] { return device.present; }, Control});
 });

@@ -1,6 +1,7 @@
 // Layered-window alpha, exported by user32 only where the world has it.
 #include "platform/host/desktop.h"
 #include "platform/host/kernel_state.h"
+#include "platform/system_calls.h"
 #include "sim/world_seam.h"
 
 namespace {
@@ -19,8 +20,9 @@ BOOL SetLayeredWindowAttributesStandIn(HWND window, COLORREF key, BYTE alpha, DW
 
 struct Registration {
     Registration() {
+        SetLayeredAttributesFunction function = &SetLayeredWindowAttributesStandIn;
         host::RegisterExport("user32", "SetLayeredWindowAttributes",
-                             reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&SetLayeredWindowAttributesStandIn)),
+                             reinterpret_cast<FARPROC>(reinterpret_cast<void*>(function)),
                              [] { return sim::TheWorld().layeredAvailable; });
     }
 } registration;
