@@ -6,9 +6,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine screens
+.PHONY: all format build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine screens
 
 all: build
+
+# Every C and C++ source laid out as .clang-format says (scripts/format.sh).
+format:
+	bash scripts/format.sh
 
 # Only what the host build needs for `make run`; everything for `make test`.
 bootstrap:
