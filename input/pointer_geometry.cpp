@@ -13,8 +13,9 @@ struct TrackZoneTable {
     TrackZoneTable() {
         for (int slider = 0; slider < kSliderRowCount; ++slider) {
             int row = SliderRow(slider).row;
-            zones[2 * slider] = {row, VK_LEFT};
-            zones[2 * slider + 1] = {row, VK_RIGHT};
+            int left = 2 * slider;
+            zones[left] = {row, VK_LEFT};
+            zones[left + 1] = {row, VK_RIGHT};
         }
     }
 };

@@ -24,7 +24,8 @@ CScopedLibrary LoadSystemLibrary(SystemLibrary library) {
     UINT nameLength = static_cast<UINT>(std::strlen(name));
     if (length == 0 || length + 1 + nameLength >= MAX_PATH) return CScopedLibrary();
     path[length] = '\\';
-    for (UINT i = 0; i <= nameLength; ++i) path[length + 1 + i] = static_cast<WCHAR>(name[i]);
+    for (UINT i = 0; i <= nameLength; ++i)
+        path[length + 1 + i] = static_cast<WCHAR>(static_cast<unsigned char>(name[i]));
     return CScopedLibrary(LoadLibraryW(path));
 }
 

@@ -10,7 +10,7 @@ struct GammaRamp {
     uint16_t green[256];
     uint16_t blue[256];
 };
-static_assert(sizeof(GammaRamp) == 3 * 256 * 2, "the system's ramp layout");
+static_assert(sizeof(GammaRamp) == sizeof(uint16_t) * 3 * 256, "the system's ramp layout");
 
 // How a preset bends each channel: contrast around the middle grey, then a
 // gamma curve, then a gain per channel. Every ramp built from a curve is
