@@ -43,7 +43,7 @@ differing=$(printf '%s\0' "${sources[@]}" |
               _ "$formatter" {} | sort)
 if [ -n "$differing" ]; then
   printf '%s\n' "$differing"
-  echo "$(printf '%s\n' "$differing" | wc -l) of ${#sources[@]} sources differ from .clang-format; scripts/format.sh formats them"
+  echo "$(printf '%s\n' "$differing" | wc -l) of ${#sources[@]} sources differ from .clang-format; scripts/format.sh (make format) formats them"
   exit 1
 fi
 echo "${#sources[@]} sources: every one formatted as .clang-format says"
