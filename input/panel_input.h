@@ -16,10 +16,10 @@ public:
 
     // Pointer: the handlers take client pixels and work in panel units.
     POINT ToPanelUnits(POINT pixels) const { return POINT{ToUnits(pixels.x, dpi), ToUnits(pixels.y, dpi)}; }
-    void OnLButtonDown(UINT flags, POINT point);
-    void OnMouseMove(UINT flags, POINT point);
-    void OnLButtonUp(UINT flags, POINT point);
-    void OnLButtonDblClk(UINT flags, POINT point);
+    void OnLButtonDown(UINT flags, POINT pixels);
+    void OnMouseMove(UINT flags, POINT pixels);
+    void OnLButtonUp(UINT flags, POINT pixels);
+    void OnLButtonDblClk(UINT flags, POINT pixels);
     LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
 
     // Keyboard and deferred commit

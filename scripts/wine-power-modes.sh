@@ -51,7 +51,7 @@ power_saver=a1841308-3541-4fab-bc81-f71556f20b4a
 best_efficiency=961cc777-2547-4f9d-8174-7d86181b8a7a
 balanced_overlay=00000000-0000-0000-0000-000000000000
 best_performance=ded574b5-45a0-4f42-8737-46345c09c238
-mode_overlays=(- $best_performance $balanced_overlay $balanced_overlay $best_efficiency)
+mode_overlays=(- "$best_performance" "$balanced_overlay" "$balanced_overlay" "$best_efficiency")
 # A copy of Balanced: "SETTING AC DC" for the processor's maximum state, its
 # minimum state and the cooling policy (0 passive, 1 active), never higher
 # in a later mode.
