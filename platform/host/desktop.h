@@ -135,8 +135,14 @@ DWORD UiThreadId();
 DWORD ForeignThreadId();  // other programs' windows
 DWORD ThreadIdOfCaller();
 
+// Makes the window the foreground window, active and with the focus when it
+// is the program's, with the messages of activation (activation.cpp).
+void ActivateWindow(HWND window);
+
 // Delivery helpers.
 LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The next CallWindow is DispatchMessage's (recorded as posted).
+void MarkDispatch();
 // System messages whose lParam points at a record: Windows only sends them,
 // and refuses to post them (ERROR_MESSAGE_SYNC_ONLY), since the pointer would
 // mean nothing in the receiver.

@@ -76,6 +76,9 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTempla
     SetWindowLongPtrA(handle, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(dialogProc));
     if (style & DS_SETFONT) host::CallWindow(handle, WM_SETFONT, 0, FALSE);
     host::CallWindow(handle, WM_INITDIALOG, 0, initParam);
+    // DS_SETFOREGROUND: the system brings the new dialog to the foreground
+    // with SetForegroundWindow, visible or not.
+    if (IsWindow(handle) && (style & DS_SETFOREGROUND)) SetForegroundWindow(handle);
     if (IsWindow(handle) && (style & WS_VISIBLE)) ShowWindow(handle, SW_SHOWNORMAL);
     return IsWindow(handle) ? handle : nullptr;
 }

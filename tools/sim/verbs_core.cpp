@@ -116,6 +116,7 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                                  if (!error.empty()) return error;
                                  int64_t message;
                                  MessageNumber(line.words[1], &message);
+                                 RecordPanelMessages();
                                  sim::Trace("send.post", "msg=" + sim::Hex(static_cast<uint64_t>(message), 4) +
                                                              " wParam=" + line.words[2] + " lParam=" + line.words[3]);
                                  run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntAt(line, 2)),
@@ -128,6 +129,7 @@ const VerbRegistration quit({"quit", VerbKind::Event, "quit",
                              [](ScenarioRun& run, const ScenarioLine&) -> std::string {
                                  std::string error = run.RequireRunning();
                                  if (!error.empty()) return error;
+                                 RecordPanelMessages();
                                  sim::Trace("send.quit", "msg=" + sim::Hex(UM_PANEL_QUIT, 4) + " wParam=" + sim::Hex(kQuitCode));
                                  run.process.Post(UM_PANEL_QUIT, kQuitCode, 0);
                                  return "";

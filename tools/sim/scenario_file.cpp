@@ -1,0 +1,100 @@
+#include "tools/sim/scenario_file.h"
+
+#include <fstream>
+#include <sstream>
+
+std::vector<std::string> ScenarioWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        if (word[0] == '#') break;
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool ReadScenarioFile(const std::string& path, ScenarioFile* file) {
+    std::ifstream in(path);
+    if (!in) return false;
+    *file = ScenarioFile();
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        ScenarioLine line{number, text, ScenarioWords(text)};
+        if (line.words.empty()) continue;
+        if (file->lines.empty() && !file->portable && line.words.size() == 1 && line.words[0] == "portable") {
+            file->portable = true;
+            continue;
+        }
+        file->lines.push_back(line);
+    }
+    return true;
+}
+
+namespace {
+
+// What the Wine runner plays: the world lines it makes true in a prefix of
+// its own, the events it sends as real input or posted messages, and the
+// values Windows shows of the program. Time is real there: `wait` waits,
+// and values of time are compared with the runner's tolerance.
+const char* const kPortableVerbs[] = {
+    "os", "editor", "start", "toggle", "post", "quit", "wait", "key", "click", "expect", "expect-sequence",
+};
+
+const char* const kPortableValues[] = {
+    "window.visible", "window.alpha", "window.topmost", "window.x", "window.y", "world.foreground", "world.focus",
+    "world.editorForeground", "world.editorFocus", "world.editorKeys", "exit",
+};
+
+// Why the lines the Wine runner does not play stay on the host's ground.
+struct Refusal {
+    const char* verb;
+    const char* why;
+};
+const Refusal kRefusals[] = {
+    {"acpi", "the ACPI device exists only in the simulated notebook"},
+    {"mixer", "the mixer is the simulated notebook's (Wine has no driver the world can shape)"},
+    {"endpoint", "audio endpoints are the simulated notebook's"},
+    {"wmi", "the WMI brightness instance is the simulated notebook's (Wine answers none)"},
+    {"crash", "the runner does not make the real program crash"},
+    {"snapshot", "pictures are compared by the golden images, not by the Wine runner"},
+    {"snapshot-window", "pictures are compared by the golden images, not by the Wine runner"},
+    {"snapshot-fade", "pictures are compared by the golden images, not by the Wine runner"},
+    {"state", "the panel's record is read inside the program only"},
+    {"expect-trace", "the trace is the stand-in's record; Windows keeps none"},
+    {"expect-no-trace", "the trace is the stand-in's record; Windows keeps none"},
+};
+
+bool In(const char* const* names, size_t count, const std::string& word) {
+    for (size_t i = 0; i < count; ++i)
+        if (word == names[i]) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string WhyNotPortable(const ScenarioLine& line) {
+    const std::string& verb = line.words[0];
+    for (const Refusal& refusal : kRefusals)
+        if (verb == refusal.verb) return "'" + verb + "': " + refusal.why;
+    if (!In(kPortableVerbs, sizeof kPortableVerbs / sizeof kPortableVerbs[0], verb))
+        return "'" + verb + "': the Wine runner cannot do it yet";
+    if (verb == "os" && line.words.size() == 2 && line.words[1] != "5.1" && line.words[1] != "6.0")
+        return "'os " + line.words[1] + "': the Wine prefix reports XP (5.1) or Vista (6.0) here";
+    if (verb == "expect" && line.words.size() >= 2 &&
+        !In(kPortableValues, sizeof kPortableValues / sizeof kPortableValues[0], line.words[1]))
+        return "'expect " + line.words[1] + "': the Wine runner cannot read it from outside the program";
+    return "";
+}
+
+std::vector<std::string> PortabilityProblems(const ScenarioFile& file) {
+    std::vector<std::string> problems;
+    if (!file.portable) problems.push_back("no `portable` header line");
+    for (const ScenarioLine& line : file.lines) {
+        std::string why = WhyNotPortable(line);
+        if (!why.empty()) problems.push_back("line " + std::to_string(line.number) + ": " + why);
+    }
+    return problems;
+}
