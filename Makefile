@@ -81,6 +81,7 @@ soak: build-sanitize
 # drives them with (status 77). The Vista run again with the prefix
 # reporting Windows 10.
 test-wine: win-x86_64
+	cd build-win-x86_64 && timeout 1200 ctest --output-on-failure -L wine-scenario
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
 	WINE_WINDOWS_VERSION=win10 timeout 600 bash scripts/wine-run.sh build-win-x86_64 build-win-x86_64/wine-run-win10 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]

@@ -14,6 +14,7 @@ constexpr UINT kGetIcon = 0x007F;
 constexpr UINT kQueryNewPalette = 0x030F;
 constexpr UINT kImeSetContext = 0x0281;
 constexpr UINT kImeNotify = 0x0282;
+constexpr UINT kImeSelect = 0x0285;
 constexpr UINT kNcPaint = 0x0085;
 constexpr UINT kSetCursor = 0x0020;
 constexpr UINT kNcMouseMove = 0x00A0;
@@ -92,7 +93,9 @@ bool Ignored(UINT message) {
     case kNcHitTest:
     case kGetObject:
     case kImeNotify:
+    case kImeSelect:
     case kTimer:
+    case 0x0000:  // WM_NULL: how the Wine runner waits until a message is handled
     case kDwmNcRenderingChanged:
     case kGetMinMaxInfo:
     case kNcCalcSize:

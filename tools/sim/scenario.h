@@ -101,7 +101,6 @@ public:
 void RecordPanelMessages();
 
 // Word helpers for checks.
-bool ParseInt(const std::string& word, int64_t* value);  // decimal, negative, or 0x hex
 std::string ExpectWords(const ScenarioLine& line, size_t count);  // error when the count differs
 // Error text unless the line is the verb and one of `choices`.
 std::string OneOf(const ScenarioLine& line, std::initializer_list<const char*> choices);

@@ -1,7 +1,64 @@
 #include "tools/sim/scenario_file.h"
 
+#include "protocol/panel_messages.h"
+
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+bool ParseInt(const std::string& word, int64_t* value) {
+    if (word.empty()) return false;
+    const char* text = word.c_str();
+    char* end = nullptr;
+    bool negative = text[0] == '-';
+    const char* digits = negative ? text + 1 : text;
+    unsigned long long magnitude;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        magnitude = std::strtoull(digits + 2, &end, 16);
+    else
+        magnitude = std::strtoull(digits, &end, 10);
+    if (!end || *end || end == digits || (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') && end == digits + 2))
+        return false;
+    *value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+bool ScenarioKeyCode(const std::string& word, UINT* code) {
+    static const struct {
+        const char* name;
+        UINT code;
+    } names[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},     {"right", VK_RIGHT},
+                 {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},  {"home", VK_HOME},     {"end", VK_END},
+                 {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"tab", VK_TAB},       {"space", VK_SPACE}};
+    std::string lower = word;  // names in any letter case
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& name : names)
+        if (lower == name.name) {
+            *code = name.code;
+            return true;
+        }
+    int64_t number;
+    if (!ParseInt(word, &number) || number < 0 || number > 255) return false;
+    *code = static_cast<UINT>(number);
+    return true;
+}
+
+bool ScenarioMessageNumber(const std::string& word, int64_t* value) {
+    static const struct {
+        const char* name;
+        int64_t number;
+    } names[] = {{"UM_PANEL_CONTROL", UM_PANEL_CONTROL}, {"UM_PANEL_QUIT", UM_PANEL_QUIT},
+                 {"WM_POWERBROADCAST", WM_POWERBROADCAST}, {"WM_WTSSESSION_CHANGE", WM_WTSSESSION_CHANGE},
+                 {"WM_TIMER", WM_TIMER},                 {"WM_PAINT", WM_PAINT},
+                 {"WM_CLOSE", WM_CLOSE},                 {"WM_COMMAND", WM_COMMAND}};
+    for (const auto& name : names)
+        if (word == name.name) {
+            *value = name.number;
+            return true;
+        }
+    return ParseInt(word, value);
+}
 
 std::vector<std::string> ScenarioWords(const std::string& text) {
     std::vector<std::string> words;
@@ -67,7 +124,7 @@ const Refusal kRefusals[] = {
     {"expect-no-trace", "the trace is the stand-in's record; Windows keeps none"},
 };
 
-bool In(const char* const* names, size_t count, const std::string& word) {
+bool Listed(const char* const* names, size_t count, const std::string& word) {
     for (size_t i = 0; i < count; ++i)
         if (word == names[i]) return true;
     return false;
@@ -79,12 +136,12 @@ std::string WhyNotPortable(const ScenarioLine& line) {
     const std::string& verb = line.words[0];
     for (const Refusal& refusal : kRefusals)
         if (verb == refusal.verb) return "'" + verb + "': " + refusal.why;
-    if (!In(kPortableVerbs, sizeof kPortableVerbs / sizeof kPortableVerbs[0], verb))
+    if (!Listed(kPortableVerbs, sizeof kPortableVerbs / sizeof kPortableVerbs[0], verb))
         return "'" + verb + "': the Wine runner cannot do it yet";
     if (verb == "os" && line.words.size() == 2 && line.words[1] != "5.1" && line.words[1] != "6.0")
         return "'os " + line.words[1] + "': the Wine prefix reports XP (5.1) or Vista (6.0) here";
     if (verb == "expect" && line.words.size() >= 2 &&
-        !In(kPortableValues, sizeof kPortableValues / sizeof kPortableValues[0], line.words[1]))
+        !Listed(kPortableValues, sizeof kPortableValues / sizeof kPortableValues[0], line.words[1]))
         return "'expect " + line.words[1] + "': the Wine runner cannot read it from outside the program";
     return "";
 }

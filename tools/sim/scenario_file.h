@@ -4,8 +4,11 @@
 // scenario that says `portable` on a line of its own, before any other, is
 // played in both worlds and must be made only of such lines.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/win32.h"
 
 struct ScenarioLine {
     int number = 0;
@@ -17,6 +20,13 @@ struct ScenarioFile {
     bool portable = false;  // the header line `portable`
     std::vector<ScenarioLine> lines;  // every line with words, the header left out
 };
+
+// A number: decimal, negative, or 0x hexadecimal.
+bool ParseInt(const std::string& word, int64_t* value);
+// A key's name (`up`, `Enter`... in any letter case) or a code 0..255.
+bool ScenarioKeyCode(const std::string& word, UINT* code);
+// A message's number, or one of the names `post` takes (UM_PANEL_CONTROL...).
+bool ScenarioMessageNumber(const std::string& word, int64_t* value);
 
 // The words of a line, up to a `#`.
 std::vector<std::string> ScenarioWords(const std::string& text);

@@ -20,21 +20,6 @@ std::string CheckInts(const ScenarioLine& line, size_t count) {
     return "";
 }
 
-bool MessageNumber(const std::string& word, int64_t* value) {
-    static const struct {
-        const char* name;
-        int64_t number;
-    } names[] = {{"UM_PANEL_CONTROL", UM_PANEL_CONTROL}, {"UM_PANEL_QUIT", UM_PANEL_QUIT},
-                 {"WM_POWERBROADCAST", WM_POWERBROADCAST}, {"WM_WTSSESSION_CHANGE", WM_WTSSESSION_CHANGE},
-                 {"WM_TIMER", WM_TIMER},                 {"WM_PAINT", WM_PAINT},
-                 {"WM_CLOSE", WM_CLOSE},                 {"WM_COMMAND", WM_COMMAND}};
-    for (const auto& name : names)
-        if (word == name.name) {
-            *value = name.number;
-            return true;
-        }
-    return ParseInt(word, value);
-}
 
 const VerbRegistration os({"os", VerbKind::World, "os 5.1|6.0 (MAJOR.MINOR)",
                            [](const ScenarioLine& line) -> std::string {
@@ -107,7 +92,7 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                              [](const ScenarioLine& line) -> std::string {
                                  int64_t value;
                                  if (line.words.size() != 4) return "wrong number of words";
-                                 if (!MessageNumber(line.words[1], &value)) return "a message number or name";
+                                 if (!ScenarioMessageNumber(line.words[1], &value)) return "a message number or name";
                                  if (!ParseInt(line.words[2], &value) || !ParseInt(line.words[3], &value)) return "numbers";
                                  return "";
                              },
@@ -115,7 +100,7 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                                  std::string error = run.RequireRunning();
                                  if (!error.empty()) return error;
                                  int64_t message;
-                                 MessageNumber(line.words[1], &message);
+                                 ScenarioMessageNumber(line.words[1], &message);
                                  RecordPanelMessages();
                                  sim::Trace("send.post", "msg=" + sim::Hex(static_cast<uint64_t>(message), 4) +
                                                              " wParam=" + line.words[2] + " lParam=" + line.words[3]);

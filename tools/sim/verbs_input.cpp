@@ -13,30 +13,11 @@
 
 namespace {
 
-bool KeyCode(const std::string& word, UINT* code) {
-    static const struct {
-        const char* name;
-        UINT code;
-    } names[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},     {"right", VK_RIGHT},
-                 {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},  {"home", VK_HOME},     {"end", VK_END},
-                 {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"tab", VK_TAB},       {"space", VK_SPACE}};
-    std::string lower = word;  // names in any letter case
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& name : names)
-        if (lower == name.name) {
-            *code = name.code;
-            return true;
-        }
-    int64_t number;
-    if (!ParseInt(word, &number) || number < 0 || number > 255) return false;
-    *code = static_cast<UINT>(number);
-    return true;
-}
 
 std::string CheckKey(const ScenarioLine& line) {
     UINT code;
     if (line.words.size() != 2) return "wrong number of words";
-    if (!KeyCode(line.words[1], &code)) return "a key name or a code 0..255";
+    if (!ScenarioKeyCode(line.words[1], &code)) return "a key name or a code 0..255";
     return "";
 }
 
@@ -108,7 +89,7 @@ Verb InputVerb(const char* name, const char* usage, std::function<std::string(co
 
 UINT KeyOf(const ScenarioLine& line) {
     UINT code = 0;
-    KeyCode(line.words[1], &code);
+    ScenarioKeyCode(line.words[1], &code);
     return code;
 }
 

@@ -1,0 +1,376 @@
+// wine-runner EXE_DIR SCENARIO LOG: test-only. Plays a portable scenario
+// (tools/sim/scenario_file.h) on the real quellpad.exe of EXE_DIR, as
+// quellpad-sim plays it in the simulated notebook, and reports in the same
+// words: "FAILED line N: ... (saw V)", then one line per run and a summary.
+// Exits 0 when every expectation held, 1 when one failed, 2 when the
+// scenario is not portable (each line it cannot play named, with why) or the
+// program could not be run.
+//
+// World lines become the prefix's: `os` the Windows version Wine reports to
+// the panel, `editor active` a window of this runner's own, in the
+// foreground with the focus before the panel starts. Events are what the
+// hot-key service and the user send: posted messages, and keys as real input
+// (SendInput). Time is real: after each event the runner waits until the
+// panel has handled it (a message sent through, at most kHandledLimitMs), and
+// `wait` waits; values of time in a portable scenario are therefore only
+// those that are the behaviour, within kToleranceMs. The messages the
+// panel's window receives are recorded by sequence-hook.dll (LOG).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "protocol/panel_messages.h"
+#include "tools/sequences/panel_sequences.h"
+#include "tools/sim/scenario_file.h"
+
+namespace {
+
+constexpr DWORD kStartLimitMs = 60000;   // quellpad.exe's window made, its loop waiting
+constexpr DWORD kHandledLimitMs = 5000;  // an event handled (a fade takes 275 ms)
+constexpr DWORD kExitLimitMs = 10000;    // the process gone after a quit
+constexpr DWORD kToleranceMs = 500;      // a real wait against the panel's own timers
+
+struct Run {
+    std::vector<ScenarioLine> lines;
+};
+
+struct State {
+    std::string exeDir;
+    std::string logPath;
+    std::string os = "5.1";
+    bool editorWanted = false;
+    HWND editor = nullptr;
+    int editorKeys = 0;
+    PROCESS_INFORMATION process{};
+    bool started = false;
+    bool ended = false;
+    DWORD exitCode = 0;
+    HWND panel = nullptr;
+    HHOOK hooks[2] = {nullptr, nullptr};
+    long logFrom = 0;  // where the messages of the last event begin in the log
+    int passed = 0;
+    int failed = 0;
+} state;
+
+LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) ++state.editorKeys;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Handles this runner's own messages (the editor's keys) for `ms`.
+void PumpFor(DWORD ms) {
+    DWORD until = GetTickCount() + ms;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        DWORD now = GetTickCount();
+        if (static_cast<LONG>(until - now) <= 0) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_ALLINPUT);
+    }
+}
+
+// Waits until the panel has handled what was sent or posted to it: a sent
+// message is delivered only once its thread waits for messages again.
+void AwaitHandled() {
+    if (!state.started || state.ended || !IsWindow(state.panel)) return;
+    for (int i = 0; i < 2; ++i) {
+        DWORD_PTR answer;
+        SendMessageTimeoutA(state.panel, WM_NULL, 0, 0, SMTO_NORMAL, kHandledLimitMs, &answer);
+        PumpFor(100);
+    }
+}
+
+long LogSize() {
+    std::ifstream in(state.logPath, std::ios::binary | std::ios::ate);
+    return in ? static_cast<long>(in.tellg()) : 0;
+}
+
+std::vector<sequences::Received> LoggedSince(long from) {
+    std::vector<sequences::Received> messages;
+    std::ifstream in(state.logPath, std::ios::binary);
+    if (!in) return messages;
+    in.seekg(from);
+    std::string line;
+    while (std::getline(in, line)) {
+        sequences::Received message;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (sequences::ParseReceived(line, &message) && message.message != WM_NULL) messages.push_back(message);
+    }
+    return messages;
+}
+
+void Expectation(bool met, const ScenarioLine& line, const std::string& seen) {
+    if (met) {
+        ++state.passed;
+        return;
+    }
+    ++state.failed;
+    std::printf("FAILED line %d: %s (saw %s)\n", line.number, line.text.c_str(), seen.c_str());
+    std::fflush(stdout);
+}
+
+bool ValueHolds(const std::string& wanted, int64_t value) {
+    size_t from = 0;
+    for (;;) {
+        size_t bar = wanted.find('|', from);
+        std::string part = wanted.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        size_t dots = part.find("..");
+        int64_t low, high;
+        if (dots == std::string::npos ? ParseInt(part, &low) && (high = low, true)
+                                      : ParseInt(part.substr(0, dots), &low) && ParseInt(part.substr(dots + 2), &high))
+            if (low <= value && value <= high) return true;
+        if (bar == std::string::npos) return false;
+        from = bar + 1;
+    }
+}
+
+HWND FocusOf(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+// The values of the program Windows shows; false when not available now.
+bool ReadValue(const std::string& name, int64_t* value) {
+    if (name == "exit") {
+        if (!state.ended) return false;
+        *value = state.exitCode;
+        return true;
+    }
+    if (name.compare(0, 13, "world.editor") == 0 || name.compare(0, 12, "world.editor") == 0) {
+        if (!state.editor) return false;
+        if (name == "world.editorForeground") *value = GetForegroundWindow() == state.editor;
+        else if (name == "world.editorFocus") *value = FocusOf(GetCurrentThreadId()) == state.editor;
+        else if (name == "world.editorKeys") *value = state.editorKeys;
+        else return false;
+        return true;
+    }
+    if (!state.panel || !IsWindow(state.panel)) return false;
+    RECT rect;
+    if (name == "window.visible") *value = IsWindowVisible(state.panel) ? 1 : 0;
+    else if (name == "window.topmost") *value = (GetWindowLongA(state.panel, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0;
+    else if (name == "window.x" && GetWindowRect(state.panel, &rect)) *value = rect.left;
+    else if (name == "window.y" && GetWindowRect(state.panel, &rect)) *value = rect.top;
+    else if (name == "window.alpha") {
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        *value = GetLayeredWindowAttributes(state.panel, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) ? alpha : -1;
+    } else if (name == "world.foreground") *value = GetForegroundWindow() == state.panel;
+    else if (name == "world.focus") *value = FocusOf(GetWindowThreadProcessId(state.panel, nullptr)) == state.panel;
+    else return false;
+    return true;
+}
+
+std::string MakeEditor() {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = EditorProc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "QuellpadEditor";
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClassA(&cls);
+    state.editor = CreateWindowExA(0, "QuellpadEditor", "Untitled - Editor", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300,
+                                   nullptr, nullptr, cls.hInstance, nullptr);
+    if (!state.editor) return "the editor's window could not be made";
+    ShowWindow(state.editor, SW_SHOW);
+    SetForegroundWindow(state.editor);
+    SetFocus(state.editor);
+    PumpFor(300);
+    if (GetForegroundWindow() != state.editor) return "the editor's window did not come to the foreground";
+    return "";
+}
+
+std::string SetWineVersion() {
+    // Read by each Wine process as it starts.
+    const char* version = state.os == "6.0" ? "vista" : "winxp64";
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != 0)
+        return "cannot open HKCU\\Software\\Wine";
+    LONG result = RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                                 static_cast<DWORD>(lstrlenA(version) + 1));
+    RegCloseKey(key);
+    return result == 0 ? "" : "cannot set the prefix's Windows version";
+}
+
+std::string Start() {
+    if (state.started) return "one start per run (a world line begins the next run)";
+    std::string error = SetWineVersion();
+    if (error.empty() && state.editorWanted) error = MakeEditor();
+    if (!error.empty()) return error;
+    DeleteFileA(state.logPath.c_str());
+    SetEnvironmentVariableA("QUELLPAD_SEQUENCE_LOG", state.logPath.c_str());
+    std::string exe = state.exeDir + "\\quellpad.exe";
+    std::string command = "\"" + exe + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, state.exeDir.c_str(), &startup,
+                        &state.process))
+        return "cannot start " + exe;
+    state.started = true;
+    DWORD begun = GetTickCount();
+    while (!(state.panel = FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE))) {
+        if (WaitForSingleObject(state.process.hProcess, 0) == WAIT_OBJECT_0) return "quellpad.exe ended at its start";
+        if (GetTickCount() - begun > kStartLimitMs) return "the panel's window did not appear";
+        PumpFor(50);
+    }
+    WaitForInputIdle(state.process.hProcess, kStartLimitMs);
+    // The hooks on the panel's thread, from here on.
+    HMODULE hook = LoadLibraryA((state.exeDir + "\\wine-test\\sequence-hook.dll").c_str());
+    DWORD thread = GetWindowThreadProcessId(state.panel, nullptr);
+    if (!hook) return "cannot load wine-test\\sequence-hook.dll";
+    state.hooks[0] = SetWindowsHookExA(WH_CALLWNDPROC,
+                                       reinterpret_cast<HOOKPROC>(GetProcAddress(hook, "SequenceCallWndProc")), hook, thread);
+    state.hooks[1] = SetWindowsHookExA(WH_GETMESSAGE,
+                                       reinterpret_cast<HOOKPROC>(GetProcAddress(hook, "SequenceGetMessage")), hook, thread);
+    if (!state.hooks[0] || !state.hooks[1]) return "cannot hook the panel's thread";
+    AwaitHandled();
+    return "";
+}
+
+std::string Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!state.started) return "the program to be started first (start)";
+    if (state.ended) return "a running program, but it has ended";
+    state.logFrom = LogSize();
+    PostMessageA(state.panel, message, wParam, lParam);
+    AwaitHandled();
+    return "";
+}
+
+std::string Quit() {
+    std::string error = Post(UM_PANEL_QUIT, kQuitCode, 0);
+    if (!error.empty()) return error;
+    if (WaitForSingleObject(state.process.hProcess, kExitLimitMs) != WAIT_OBJECT_0) return "the panel did not end";
+    GetExitCodeProcess(state.process.hProcess, &state.exitCode);
+    state.ended = true;
+    return "";
+}
+
+std::string Key(UINT code) {
+    if (!state.started) return "the program to be started first (start)";
+    INPUT input[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        input[i].type = INPUT_KEYBOARD;
+        input[i].ki.wVk = static_cast<WORD>(code);
+        input[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+    }
+    state.logFrom = LogSize();
+    SendInput(2, input, sizeof input[0]);
+    PumpFor(200);
+    AwaitHandled();
+    return "";
+}
+
+std::string RunLine(const ScenarioLine& line) {
+    const std::string& verb = line.words[0];
+    if (verb == "os") return (state.os = line.words[1]), "";
+    if (verb == "editor") return (state.editorWanted = line.words[1] == "active"), "";
+    if (verb == "start") return Start();
+    if (verb == "toggle") return Post(UM_PANEL_CONTROL, kControlToggle, 0);
+    if (verb == "quit") return Quit();
+    if (verb == "post") {
+        int64_t message, wParam, lParam;
+        if (line.words.size() != 4 || !ScenarioMessageNumber(line.words[1], &message) || !ParseInt(line.words[2], &wParam) ||
+            !ParseInt(line.words[3], &lParam))
+            return "post MESSAGE WPARAM LPARAM";
+        return Post(static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+    }
+    if (verb == "wait") {
+        int64_t ms;
+        if (line.words.size() != 2 || !ParseInt(line.words[1], &ms) || ms < 0) return "wait MILLISECONDS";
+        PumpFor(static_cast<DWORD>(ms));
+        AwaitHandled();
+        return "";
+    }
+    if (verb == "key") {
+        UINT code;
+        if (line.words.size() != 2 || !ScenarioKeyCode(line.words[1], &code)) return "key NAME";
+        return Key(code);
+    }
+    if (verb == "expect") {
+        if (line.words.size() != 3) return "expect NAME VALUE";
+        int64_t value;
+        if (!ReadValue(line.words[1], &value)) return line.words[1] + " is not available now";
+        Expectation(ValueHolds(line.words[2], value), line, std::to_string(value));
+        return "";
+    }
+    if (verb == "expect-sequence") {
+        const sequences::NamedSequence* sequence = line.words.size() == 2 ? sequences::FindSequence(line.words[1]) : nullptr;
+        if (!sequence) return "expect-sequence show|hide|teardown";
+        std::string difference = sequences::Compare(*sequence, LoggedSince(state.logFrom));
+        Expectation(difference.empty(), line, "\n" + difference);
+        return "";
+    }
+    return "a line the runner plays";
+}
+
+void EndRun() {
+    for (HHOOK& hook : state.hooks)
+        if (hook) UnhookWindowsHookEx(hook), hook = nullptr;
+    if (state.started && !state.ended) {
+        PostMessageA(state.panel, UM_PANEL_QUIT, kQuitCode, 0);
+        if (WaitForSingleObject(state.process.hProcess, kExitLimitMs) != WAIT_OBJECT_0)
+            TerminateProcess(state.process.hProcess, 1);
+    }
+    if (state.process.hProcess) CloseHandle(state.process.hProcess), CloseHandle(state.process.hThread);
+    if (state.editor) DestroyWindow(state.editor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: wine-runner EXE_DIR SCENARIO.qps LOG\n");
+        return 2;
+    }
+    ScenarioFile file;
+    if (!ReadScenarioFile(argv[2], &file)) {
+        std::fprintf(stderr, "wine-runner: cannot read %s\n", argv[2]);
+        return 2;
+    }
+    // Every line it cannot play is refused by name before anything runs.
+    std::vector<std::string> problems = PortabilityProblems(file);
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) std::printf("%s: refused: %s\n", argv[2], problem.c_str());
+        return 2;
+    }
+    std::vector<Run> runs(1);
+    bool started = false;
+    for (const ScenarioLine& line : file.lines) {
+        bool world = line.words[0] == "os" || line.words[0] == "editor";
+        if (world && started) {
+            runs.emplace_back();
+            started = false;
+        }
+        if (line.words[0] == "start") started = true;
+        runs.back().lines.push_back(line);
+    }
+    std::printf("wine-runner: real time, waits within %lu ms of the panel's timers\n",
+                static_cast<unsigned long>(kToleranceMs));
+    int failedRuns = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        State fresh;
+        fresh.exeDir = argv[1];
+        fresh.logPath = argv[3];
+        state = fresh;
+        bool stopped = false;
+        for (const ScenarioLine& line : runs[i].lines) {
+            std::string error = RunLine(line);
+            if (!error.empty()) {
+                std::printf("ERROR line %d: %s: expected %s\n", line.number, line.text.c_str(), error.c_str());
+                stopped = true;
+                break;
+            }
+        }
+        EndRun();
+        std::printf("run %zu: %d passed, %d failed%s\n", i + 1, state.passed, state.failed, stopped ? ", stopped" : "");
+        if (state.failed || stopped) ++failedRuns;
+    }
+    std::printf("%s: %zu run(s), %d failed\n", argv[2], runs.size(), failedRuns);
+    return failedRuns ? 1 : 0;
+}
