@@ -97,12 +97,12 @@ namespace {
 // values Windows shows of the program. Time is real there: `wait` waits,
 // and values of time are compared with the runner's tolerance.
 const char* const kPortableVerbs[] = {
-    "os", "editor", "start", "toggle", "post", "quit", "wait", "key", "click", "expect", "expect-sequence",
+    "os", "editor", "start", "toggle", "post", "quit", "wait", "key", "expect", "expect-sequence",
 };
 
 const char* const kPortableValues[] = {
     "window.visible", "window.alpha", "window.topmost", "window.x", "window.y", "world.foreground", "world.focus",
-    "world.editorForeground", "world.editorFocus", "world.editorKeys", "exit",
+    "world.editorForeground", "world.editorFocus", "world.editorKeys", "exit", "post.refused",
 };
 
 // Why the lines the Wine runner does not play stay on the host's ground.

@@ -88,6 +88,13 @@ const VerbRegistration start({"start", VerbKind::Event, "start",
                                   return "";
                               }});
 
+// Whether the system refused the latest `post`.
+bool lastPostRefused = false;
+const ObservableRegistration postRefused(Observable{"post.refused", [](int, int64_t* value) {
+                                                        *value = lastPostRefused ? 1 : 0;
+                                                        return true;
+                                                    }});
+
 const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARAM",
                              [](const ScenarioLine& line) -> std::string {
                                  int64_t value;
@@ -104,8 +111,8 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                                  RecordPanelMessages();
                                  sim::Trace("send.post", "msg=" + sim::Hex(static_cast<uint64_t>(message), 4) +
                                                              " wParam=" + line.words[2] + " lParam=" + line.words[3]);
-                                 run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntAt(line, 2)),
-                                                  static_cast<LPARAM>(IntAt(line, 3)));
+                                 lastPostRefused = !run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntAt(line, 2)),
+                                                                     static_cast<LPARAM>(IntAt(line, 3)));
                                  return "";
                              }});
 

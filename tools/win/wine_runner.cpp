@@ -52,6 +52,7 @@ struct State {
     HWND panel = nullptr;
     HHOOK hooks[2] = {nullptr, nullptr};
     long logFrom = 0;  // where the messages of the last event begin in the log
+    bool postRefused = false;  // the latest post
     int passed = 0;
     int failed = 0;
 } state;
@@ -139,12 +140,22 @@ HWND FocusOf(DWORD thread) {
 
 // The values of the program Windows shows; false when not available now.
 bool ReadValue(const std::string& name, int64_t* value) {
+    if (name == "post.refused") {
+        *value = state.postRefused ? 1 : 0;
+        return true;
+    }
     if (name == "exit") {
+        // A program that ends by itself (a posted WM_CLOSE) is waited for.
+        if (state.started && !state.ended &&
+            WaitForSingleObject(state.process.hProcess, kExitLimitMs) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(state.process.hProcess, &state.exitCode);
+            state.ended = true;
+        }
         if (!state.ended) return false;
         *value = state.exitCode;
         return true;
     }
-    if (name.compare(0, 13, "world.editor") == 0 || name.compare(0, 12, "world.editor") == 0) {
+    if (name.compare(0, 12, "world.editor") == 0) {
         if (!state.editor) return false;
         if (name == "world.editorForeground") *value = GetForegroundWindow() == state.editor;
         else if (name == "world.editorFocus") *value = FocusOf(GetCurrentThreadId()) == state.editor;
@@ -237,7 +248,7 @@ std::string Post(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!state.started) return "the program to be started first (start)";
     if (state.ended) return "a running program, but it has ended";
     state.logFrom = LogSize();
-    PostMessageA(state.panel, message, wParam, lParam);
+    state.postRefused = !PostMessageA(state.panel, message, wParam, lParam);
     AwaitHandled();
     return "";
 }
