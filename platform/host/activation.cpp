@@ -6,7 +6,8 @@
 // dialog whose template carries DS_SETFOREGROUND; hiding the active window
 // activates another (the SetWindowPos, ShowWindow and dialog style
 // documentation). The messages and their order are those Wine 8 sends:
-// activated, WM_ACTIVATEAPP 1 (from another program's window), WM_NCACTIVATE 1,
+// activated, WM_QUERYNEWPALETTE, WM_ACTIVATEAPP 1 (from another program's
+// window), WM_NCACTIVATE 1,
 // WM_ACTIVATE WA_ACTIVE, whose default processing sets the focus (WM_SETFOCUS);
 // deactivated, WM_NCACTIVATE 0, WM_ACTIVATE WA_INACTIVE, WM_ACTIVATEAPP 0 (to
 // another program's window), WM_KILLFOCUS.
@@ -70,6 +71,8 @@ void ActivateWindow(HWND handle) {
         return;
     }
     desktop.active = handle;
+    // About to receive the focus: a window with a palette would realise it.
+    CallWindow(handle, WM_QUERYNEWPALETTE, 0, 0);
     if (!Ours(previous)) CallWindow(handle, WM_ACTIVATEAPP, TRUE, static_cast<LPARAM>(ForeignThreadId()));
     CallWindow(handle, WM_NCACTIVATE, TRUE, 0);
     // Default processing of WM_ACTIVATE gives the window the focus.

@@ -431,7 +431,11 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
     if (!(pos.flags & SWP_NOACTIVATE) && !(window->style & WS_CHILD)) host::ActivateWindow(handle);
     if (shown) EraseNow(handle);
     if (!desktop.Find(handle)) return TRUE;
-    host::CallWindow(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    // Sent only when the place, size, z-order or visibility changed (as
+    // documented; Wine 8 sends none for a hide of a hidden window).
+    UINT unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    if ((pos.flags & unchanged) != unchanged || shown || hidden || (pos.flags & SWP_FRAMECHANGED))
+        host::CallWindow(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     // Hiding the active window activates another: the one active before it,
     // else the frontmost shown one. Keys no longer reach this one.
     if (hidden) desktop.PassForegroundOn(handle);

@@ -34,7 +34,7 @@ constexpr UINT kSize = 0x0005;
 const ExpectedMessage kShow[] = {
     {UM_PANEL_CONTROL, kPosted | kWParam, kControlToggle},
     {WM_WINDOWPOSCHANGING, kSent, 0},
-    {kQueryNewPalette, kSent | kOptional, 0},
+    {kQueryNewPalette, kSent, 0},
     {WM_ACTIVATEAPP, kSent | kWParam, TRUE},
     {WM_NCACTIVATE, kSent | kWParam, TRUE},
     {WM_ACTIVATE, kSent | kWParam, WA_ACTIVE},
@@ -61,12 +61,11 @@ const ExpectedMessage kHide[] = {
 };
 
 // The quit request to the hidden panel: the dialog ends, the framework hides
-// the window that is not shown (a SetWindowPos that need not reach it), and
-// the window goes.
+// the window that is not shown (asked, but nothing changes, so no
+// WM_WINDOWPOSCHANGED), and the window goes.
 const ExpectedMessage kTeardown[] = {
     {UM_PANEL_QUIT, kPosted | kWParam, kQuitCode},
-    {WM_WINDOWPOSCHANGING, kSent | kOptional, 0},
-    {WM_WINDOWPOSCHANGED, kSent | kOptional, 0},
+    {WM_WINDOWPOSCHANGING, kSent, 0},
     {WM_DESTROY, kSent, 0},
     {WM_NCDESTROY, kSent, 0},
 };

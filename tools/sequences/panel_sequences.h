@@ -16,7 +16,7 @@ namespace sequences {
 enum MessageFlags : unsigned {
     kSent = 1,      // a call of the window procedure (SendMessage, the system)
     kPosted = 2,    // dispatched from the queue
-    kOptional = 4,  // may be missing (Windows versions differ; the stand-in sends no such message)
+    kOptional = 4,  // may be missing: sent only with an input method, which the stand-in has not
     kWParam = 8,    // wParam compared too
 };
 
