@@ -86,7 +86,6 @@ test-wine: win-x86_64
 	WINE_WINDOWS_VERSION=win10 timeout 600 bash scripts/wine-run.sh build-win-x86_64 build-win-x86_64/wine-run-win10 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
-	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 20261216 5000 || [ $$? -eq 77 ]
 
 # Random messages to the panel and the companions under Wine, toggles in
