@@ -32,7 +32,9 @@ TEST_F(ProgramTest, StartsHiddenCentredLayeredAndQuitsCleanly) {
     EXPECT_EQ(sim::TraceCount("window.show"), 0) << TraceText();
 
     size_t quit = sim::TraceLog().size();
+    RecordPanelMessages();
     Quit();
+    ExpectMessages(sequences::kTeardownSequence);
     ASSERT_TRUE(process.Ended());
     EXPECT_EQ(process.ExitStatus(), 0);
     // Teardown: the dialog ends, its window goes (hook removed), then COM.

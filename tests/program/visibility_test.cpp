@@ -79,8 +79,10 @@ TEST_F(Visibility, FirstToggleShowsTheCentredPanelPaintedThenFadesItInAndTakesTh
     ASSERT_FALSE(PanelWindow().visible);
     size_t from = sim::TraceLog().size();
     uint64_t t0 = host::Now();
+    RecordPanelMessages();
     Toggle();
 
+    ExpectMessages(sequences::kShowSequence);
     EXPECT_EQ(keepHidden, 0);
     EXPECT_EQ(Panel().panelShown, 1);
     EXPECT_EQ(autoHideArmed, 1);
@@ -119,8 +121,10 @@ TEST_F(Visibility, SecondToggleFadesOutFrom250AndHidesAfterTheLastPause) {
     Toggle();
     size_t from = sim::TraceLog().size();
     uint64_t t0 = host::Now();
+    RecordPanelMessages();
     Toggle();
 
+    ExpectMessages(sequences::kHideSequence);
     std::vector<AlphaStep> steps = AlphaSteps(from);
     ASSERT_EQ(steps.size(), 11u) << TraceText();
     ExpectFade(steps, 0, t0, 250, -25);
