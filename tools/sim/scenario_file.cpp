@@ -97,12 +97,14 @@ namespace {
 // values Windows shows of the program. Time is real there: `wait` waits,
 // and values of time are compared with the runner's tolerance.
 const char* const kPortableVerbs[] = {
-    "os", "editor", "start", "toggle", "post", "quit", "wait", "key", "expect", "expect-sequence",
+    "os", "editor", "powermanager", "osd", "registry", "start", "toggle", "post", "quit", "wait", "key", "click",
+    "expect", "expect-sequence",
 };
 
 const char* const kPortableValues[] = {
     "window.visible", "window.alpha", "window.topmost", "window.x", "window.y", "world.foreground", "world.focus",
     "world.editorForeground", "world.editorFocus", "world.editorKeys", "exit", "post.refused",
+    "world.powerCommands", "world.lastPowerCommand", "world.osdCommands", "world.lastOsdCommand",
 };
 
 // Why the lines the Wine runner does not play stay on the host's ground.
@@ -140,6 +142,12 @@ std::string WhyNotPortable(const ScenarioLine& line) {
         return "'" + verb + "': the Wine runner cannot do it yet";
     if (verb == "os" && line.words.size() == 2 && line.words[1] != "5.1" && line.words[1] != "6.0")
         return "'os " + line.words[1] + "': the Wine prefix reports XP (5.1) or Vista (6.0) here";
+    if (verb == "osd" && line.words.size() == 2 && line.words[1] == "old")
+        return "'osd old': the power manager of this build makes the new display only";
+    if (verb == "registry" && line.words.size() >= 2 && line.words[1] != "HKCU")
+        return "'registry " + line.words[1] + "': the Wine runner sets up HKCU only";
+    if (verb == "registry" && (line.words.size() != 6 || (line.words[4] != "dword" && line.words[4] != "text")))
+        return "'registry': the Wine runner writes dword and text values only";
     if (verb == "expect" && line.words.size() >= 2 &&
         !Listed(kPortableValues, sizeof kPortableValues / sizeof kPortableValues[0], line.words[1]))
         return "'expect " + line.words[1] + "': the Wine runner cannot read it from outside the program";

@@ -8,7 +8,11 @@
 //
 // World lines become the prefix's: `os` the Windows version Wine reports to
 // the panel, `editor active` a window of this runner's own, in the
-// foreground with the focus before the panel starts. Events are what the
+// foreground with the focus before the panel starts, `powermanager running`
+// quellpad-power.exe (with its on-screen display) logging what it is sent,
+// `registry HKCU ...` the values written. Each run starts from an HKCU
+// without the panel's and the companions' keys, as the simulated notebook's
+// empty registry. Events are what the
 // hot-key service and the user send: posted messages, and keys as real input
 // (SendInput). Time is real: after each event the runner waits until the
 // panel has handled it (a message sent through, at most kHandledLimitMs), and
@@ -21,9 +25,13 @@
 #include <string>
 #include <vector>
 
+#include <shlwapi.h>
 #include <windows.h>
 
+#include "protocol/color_engine.h"
+#include "protocol/companion_names.h"
 #include "protocol/panel_messages.h"
+#include "protocol/power_manager.h"
 #include "tools/sequences/panel_sequences.h"
 #include "tools/sim/scenario_file.h"
 
@@ -53,6 +61,9 @@ struct State {
     HHOOK hooks[2] = {nullptr, nullptr};
     long logFrom = 0;  // where the messages of the last event begin in the log
     bool postRefused = false;  // the latest post
+    bool powerWanted = false;
+    PROCESS_INFORMATION power{};
+    std::vector<ScenarioLine> registry;  // the run's registry lines
     int passed = 0;
     int failed = 0;
 } state;
@@ -84,7 +95,7 @@ void AwaitHandled() {
     for (int i = 0; i < 2; ++i) {
         DWORD_PTR answer;
         SendMessageTimeoutA(state.panel, WM_NULL, 0, 0, SMTO_NORMAL, kHandledLimitMs, &answer);
-        PumpFor(100);
+        PumpFor(50);
     }
 }
 
@@ -132,6 +143,25 @@ bool ValueHolds(const std::string& wanted, int64_t value) {
     }
 }
 
+std::string PowerLog() { return state.logPath + ".power.log"; }
+
+// What the power manager logged: its commands ("command WPARAM LPARAM ...")
+// and its display's ("osd WPARAM LPARAM ...").
+bool PowerLogValue(const std::string& kind, bool last, int64_t* value) {
+    if (!state.powerWanted) return false;
+    std::ifstream in(PowerLog());
+    std::string line;
+    int64_t count = 0, latest = -1;
+    while (std::getline(in, line)) {
+        if (line.compare(0, kind.size() + 1, kind + " ") != 0) continue;
+        ++count;
+        latest = std::strtoll(line.c_str() + kind.size() + 1, nullptr, 16);
+    }
+    if (last && latest < 0) return false;
+    *value = last ? latest : count;
+    return true;
+}
+
 HWND FocusOf(DWORD thread) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -155,6 +185,10 @@ bool ReadValue(const std::string& name, int64_t* value) {
         *value = state.exitCode;
         return true;
     }
+    if (name == "world.powerCommands") return PowerLogValue("command", false, value);
+    if (name == "world.lastPowerCommand") return PowerLogValue("command", true, value);
+    if (name == "world.osdCommands") return PowerLogValue("osd", false, value);
+    if (name == "world.lastOsdCommand") return PowerLogValue("osd", true, value);
     if (name.compare(0, 12, "world.editor") == 0) {
         if (!state.editor) return false;
         if (name == "world.editorForeground") *value = GetForegroundWindow() == state.editor;
@@ -209,9 +243,73 @@ std::string SetWineVersion() {
     return result == 0 ? "" : "cannot set the prefix's Windows version";
 }
 
+std::string ResetRegistry() {
+    const char* keys[] = {"Software\\Brivanta", kPowerStepKey, COLOR_MODE_KEY};
+    for (const char* key : keys) SHDeleteKeyA(HKEY_CURRENT_USER, key);
+    for (const ScenarioLine& line : state.registry) {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, line.words[2].c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) != 0)
+            return "cannot make HKCU\\" + line.words[2];
+        LONG result;
+        if (line.words[4] == "dword") {
+            int64_t number = 0;
+            ParseInt(line.words[5], &number);
+            DWORD data = static_cast<DWORD>(number);
+            result = RegSetValueExA(key, line.words[3].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+        } else {
+            const std::string& text = line.words[5];
+            result = RegSetValueExA(key, line.words[3].c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                    static_cast<DWORD>(text.size() + 1));
+        }
+        RegCloseKey(key);
+        if (result != 0) return "cannot write " + line.text;
+    }
+    return "";
+}
+
+std::string StartPowerManager() {
+    DeleteFileA(PowerLog().c_str());
+    std::string exe = state.exeDir + "\\quellpad-power.exe";
+    std::string command = "\"" + exe + "\" --log \"" + PowerLog() + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, state.exeDir.c_str(), &startup,
+                        &state.power))
+        return "cannot start " + exe;
+    DWORD begun = GetTickCount();
+    while (!FindWindowA(POWER_MANAGER_CLASS, POWER_MANAGER_TITLE) || !FindWindowA(POWER_OSD_CLASS, POWER_OSD_TITLE)) {
+        if (GetTickCount() - begun > kStartLimitMs) return "the power manager's windows did not appear";
+        PumpFor(50);
+    }
+    return "";
+}
+
+std::string Click(int64_t x, int64_t y) {
+    if (!state.started || state.ended) return "a running program (start)";
+    RECT rect;
+    GetWindowRect(state.panel, &rect);
+    // Absolute input runs 0..65535 across the primary screen.
+    int64_t width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input[3] = {};
+    for (INPUT& one : input) one.type = INPUT_MOUSE;
+    input[0].mi.dx = static_cast<LONG>(((rect.left + x) * 65535) / (width - 1));
+    input[0].mi.dy = static_cast<LONG>(((rect.top + y) * 65535) / (height - 1));
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    state.logFrom = LogSize();
+    SendInput(3, input, sizeof input[0]);
+    PumpFor(100);
+    AwaitHandled();
+    return "";
+}
+
 std::string Start() {
     if (state.started) return "one start per run (a world line begins the next run)";
     std::string error = SetWineVersion();
+    if (error.empty()) error = ResetRegistry();
+    if (error.empty() && state.powerWanted) error = StartPowerManager();
     if (error.empty() && state.editorWanted) error = MakeEditor();
     if (!error.empty()) return error;
     DeleteFileA(state.logPath.c_str());
@@ -272,7 +370,7 @@ std::string Key(UINT code) {
     }
     state.logFrom = LogSize();
     SendInput(2, input, sizeof input[0]);
-    PumpFor(200);
+    PumpFor(100);
     AwaitHandled();
     return "";
 }
@@ -281,6 +379,19 @@ std::string RunLine(const ScenarioLine& line) {
     const std::string& verb = line.words[0];
     if (verb == "os") return (state.os = line.words[1]), "";
     if (verb == "editor") return (state.editorWanted = line.words[1] == "active"), "";
+    if (verb == "powermanager") return (state.powerWanted = line.words[1] == "running"), "";
+    if (verb == "osd") {
+        // quellpad-power makes its display: the new one, with the power manager only.
+        if (line.words[1] == "new" && !state.powerWanted) return "powermanager running before osd new";
+        if (line.words[1] == "absent" && state.powerWanted) return "no display beside quellpad-power, which makes one";
+        return "";
+    }
+    if (verb == "registry") return state.registry.push_back(line), "";
+    if (verb == "click") {
+        int64_t x, y;
+        if (line.words.size() != 3 || !ParseInt(line.words[1], &x) || !ParseInt(line.words[2], &y)) return "click X Y";
+        return Click(x, y);
+    }
     if (verb == "start") return Start();
     if (verb == "toggle") return Post(UM_PANEL_CONTROL, kControlToggle, 0);
     if (verb == "quit") return Quit();
@@ -329,6 +440,13 @@ void EndRun() {
             TerminateProcess(state.process.hProcess, 1);
     }
     if (state.process.hProcess) CloseHandle(state.process.hProcess), CloseHandle(state.process.hThread);
+    if (state.power.hProcess) {
+        HWND power = FindWindowA(POWER_MANAGER_CLASS, POWER_MANAGER_TITLE);
+        if (power) PostMessageA(power, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(state.power.hProcess, kExitLimitMs) != WAIT_OBJECT_0) TerminateProcess(state.power.hProcess, 1);
+        CloseHandle(state.power.hProcess);
+        CloseHandle(state.power.hThread);
+    }
     if (state.editor) DestroyWindow(state.editor);
 }
 
@@ -353,7 +471,8 @@ int main(int argc, char** argv) {
     std::vector<Run> runs(1);
     bool started = false;
     for (const ScenarioLine& line : file.lines) {
-        bool world = line.words[0] == "os" || line.words[0] == "editor";
+        const std::string& verb = line.words[0];
+        bool world = verb == "os" || verb == "editor" || verb == "powermanager" || verb == "osd" || verb == "registry";
         if (world && started) {
             runs.emplace_back();
             started = false;
