@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The world the portable scenarios play in under Wine, as a test fixture:
 #
-#   scripts/wine-world.sh setup DIR     # a 1024 x 600 Xvfb and a 64-bit prefix in DIR, left running
+#   scripts/wine-world.sh setup DIR     # a 1024 x 600 Xvfb (with 800 x 480 and 800 x 600) and a 64-bit prefix in DIR, left running
 #   scripts/wine-world.sh cleanup DIR   # both ended, DIR removed
 #
 # setup writes DIR/env, which scripts/wine-scenario.sh sources. Exits 0 when
 # done, 1 when the X server or the prefix could not be made, 77 when this
-# machine has no wine64 or Xvfb (the scenarios then skip too).
+# machine has no wine64, Xvfb or xrandr (the scenarios then skip too).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,7 +32,7 @@ if [ "$what" = cleanup ]; then
 fi
 
 need_wine
-need_tools Xvfb
+need_tools Xvfb xrandr
 stop_if_missing
 rm -rf "$dir"
 mkdir -p "$dir"
@@ -41,6 +41,7 @@ tmp="$(cd "$dir" && pwd)"
 trap '[ $? -ne 0 ] && { [ -n "$x_server_pid" ] && kill "$x_server_pid"; WINEPREFIX="$tmp/prefix" "$wineserver" -k; } 2>/dev/null' EXIT
 x_server_pid=""
 start_xvfb -noreset
+add_notebook_modes
 make_prefix
 # One Wine server for every scenario of the run, so each starts quickly.
 WINEPREFIX="$tmp/prefix" setsid "$wineserver" -p >/dev/null 2>&1 </dev/null

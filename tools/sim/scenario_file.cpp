@@ -97,7 +97,7 @@ namespace {
 // values Windows shows of the program. Time is real there: `wait` waits,
 // and values of time are compared with the runner's tolerance.
 const char* const kPortableVerbs[] = {
-    "os", "editor", "powermanager", "osd", "registry", "start", "toggle", "post", "quit", "wait", "key", "click",
+    "os", "editor", "powermanager", "osd", "registry", "displayservice", "start", "toggle", "post", "quit", "wait", "key", "click",
     "expect", "expect-sequence",
 };
 
@@ -105,6 +105,7 @@ const char* const kPortableValues[] = {
     "window.visible", "window.alpha", "window.topmost", "window.x", "window.y", "world.foreground", "world.focus",
     "world.editorForeground", "world.editorFocus", "world.editorKeys", "exit", "post.refused",
     "world.powerCommands", "world.lastPowerCommand", "world.osdCommands", "world.lastOsdCommand",
+    "world.displayWidth", "world.displayHeight", "world.lastDispMode",
 };
 
 // Why the lines the Wine runner does not play stay on the host's ground.
@@ -142,6 +143,8 @@ std::string WhyNotPortable(const ScenarioLine& line) {
         return "'" + verb + "': the Wine runner cannot do it yet";
     if (verb == "os" && line.words.size() == 2 && line.words[1] != "5.1" && line.words[1] != "6.0")
         return "'os " + line.words[1] + "': the Wine prefix reports XP (5.1) or Vista (6.0) here";
+    if (verb == "displayservice" && line.words.size() == 2 && line.words[1] == "failing")
+        return "'displayservice failing': the display service of this build switches";
     if (verb == "osd" && line.words.size() == 2 && line.words[1] == "old")
         return "'osd old': the power manager of this build makes the new display only";
     if (verb == "registry" && line.words.size() >= 2 && line.words[1] != "HKCU")

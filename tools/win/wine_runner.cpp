@@ -10,7 +10,9 @@
 // the panel, `editor active` a window of this runner's own, in the
 // foreground with the focus before the panel starts, `powermanager running`
 // quellpad-power.exe (with its on-screen display) logging what it is sent,
-// `registry HKCU ...` the values written. Each run starts from an HKCU
+// `displayservice present` the display service registered (regsvr32) for
+// the run, `registry HKCU ...` the values written. The display's mode is put
+// back after each run. Each run starts from an HKCU
 // without the panel's and the companions' keys, as the simulated notebook's
 // empty registry. Events are what the
 // hot-key service and the user send: posted messages, and keys as real input
@@ -64,6 +66,8 @@ struct State {
     bool powerWanted = false;
     PROCESS_INFORMATION power{};
     std::vector<ScenarioLine> registry;  // the run's registry lines
+    bool serviceWanted = false;
+    DEVMODEA modeBefore{};  // the display's mode at the run's start
     int passed = 0;
     int failed = 0;
 } state;
@@ -143,6 +147,45 @@ bool ValueHolds(const std::string& wanted, int64_t value) {
     }
 }
 
+// Runs a program of the prefix and waits for it, at most kStartLimitMs.
+bool RunAndWait(const std::string& commandLine) {
+    std::string command = commandLine;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    bool ended = WaitForSingleObject(process.hProcess, kStartLimitMs) == WAIT_OBJECT_0;
+    DWORD status = 1;
+    if (ended) GetExitCodeProcess(process.hProcess, &status);
+    else TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return ended && status == 0;
+}
+
+std::string ServiceCommand(bool registering) {
+    return std::string("regsvr32.exe ") + (registering ? "" : "/u ") + "/s \"" + state.exeDir +
+           "\\quellpad-display-service.dll\"";
+}
+
+bool CurrentMode(DEVMODEA* mode) {
+    *mode = DEVMODEA{};
+    mode->dmSize = sizeof *mode;
+    return EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, mode) != 0;
+}
+
+// HKCU "Software\Brivanta" "LastDispMode" as a signed number, -1 when not 4 bytes.
+int64_t LastDisplayMode() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Brivanta", 0, KEY_QUERY_VALUE, &key) != 0) return -1;
+    int32_t data = 0;
+    DWORD size = sizeof data, type = 0;
+    LONG result = RegQueryValueExA(key, "LastDispMode", nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    RegCloseKey(key);
+    return result == 0 && size == sizeof data ? data : -1;
+}
+
 std::string PowerLog() { return state.logPath + ".power.log"; }
 
 // What the power manager logged: its commands ("command WPARAM LPARAM ...")
@@ -185,6 +228,12 @@ bool ReadValue(const std::string& name, int64_t* value) {
         *value = state.exitCode;
         return true;
     }
+    // The primary monitor's size is the current mode's. (Under Wine 8,
+    // EnumDisplaySettings' current mode, asked from another process than the
+    // one that switched, stays at the mode this process first saw.)
+    if (name == "world.displayWidth") return (*value = GetSystemMetrics(SM_CXSCREEN)), true;
+    if (name == "world.displayHeight") return (*value = GetSystemMetrics(SM_CYSCREEN)), true;
+    if (name == "world.lastDispMode") return (*value = LastDisplayMode()), true;
     if (name == "world.powerCommands") return PowerLogValue("command", false, value);
     if (name == "world.lastPowerCommand") return PowerLogValue("command", true, value);
     if (name == "world.osdCommands") return PowerLogValue("osd", false, value);
@@ -309,6 +358,9 @@ std::string Start() {
     if (state.started) return "one start per run (a world line begins the next run)";
     std::string error = SetWineVersion();
     if (error.empty()) error = ResetRegistry();
+    if (error.empty() && !CurrentMode(&state.modeBefore)) error = "cannot read the display's mode";
+    if (error.empty() && !RunAndWait(ServiceCommand(state.serviceWanted)) && state.serviceWanted)
+        error = "regsvr32 could not register the display service";
     if (error.empty() && state.powerWanted) error = StartPowerManager();
     if (error.empty() && state.editorWanted) error = MakeEditor();
     if (!error.empty()) return error;
@@ -387,6 +439,7 @@ std::string RunLine(const ScenarioLine& line) {
         return "";
     }
     if (verb == "registry") return state.registry.push_back(line), "";
+    if (verb == "displayservice") return (state.serviceWanted = line.words[1] == "present"), "";
     if (verb == "click") {
         int64_t x, y;
         if (line.words.size() != 3 || !ParseInt(line.words[1], &x) || !ParseInt(line.words[2], &y)) return "click X Y";
@@ -448,6 +501,14 @@ void EndRun() {
         CloseHandle(state.power.hThread);
     }
     if (state.editor) DestroyWindow(state.editor);
+    if (state.serviceWanted) RunAndWait(ServiceCommand(false));
+    // The next run finds the display as this one did.
+    if (state.modeBefore.dmSize && (GetSystemMetrics(SM_CXSCREEN) != static_cast<int>(state.modeBefore.dmPelsWidth) ||
+                                    GetSystemMetrics(SM_CYSCREEN) != static_cast<int>(state.modeBefore.dmPelsHeight))) {
+        DEVMODEA back = state.modeBefore;
+        back.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL | DM_DISPLAYFREQUENCY;
+        ChangeDisplaySettingsA(&back, 0);
+    }
 }
 
 }  // namespace
@@ -472,7 +533,8 @@ int main(int argc, char** argv) {
     bool started = false;
     for (const ScenarioLine& line : file.lines) {
         const std::string& verb = line.words[0];
-        bool world = verb == "os" || verb == "editor" || verb == "powermanager" || verb == "osd" || verb == "registry";
+        bool world = verb == "os" || verb == "editor" || verb == "powermanager" || verb == "osd" || verb == "registry" ||
+                     verb == "displayservice";
         if (world && started) {
             runs.emplace_back();
             started = false;
