@@ -6,8 +6,8 @@
 #
 # The test-only wine-test/wine-runner.exe plays it and says, as quellpad-sim
 # does, which lines failed. Exits with the runner's status (0 passed, 1 a
-# line failed, 2 not portable or not playable), 77 without wine64, 1 when the
-# world or a build output is missing.
+# line failed, 2 not portable or not playable), 77 without wine64, Xvfb or
+# xrandr (as the world's set-up), 1 when the world or a build output is missing.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,6 +17,7 @@ world=${1:-}
 exe_dir="$(cd "${2:-}" 2>/dev/null && pwd)" || exe_dir=${2:-}
 scenario="$(cd "$(dirname "${3:-.}")" && pwd)/$(basename "${3:-}")"
 need_wine
+need_tools Xvfb xrandr  # what the world needs: without them it was skipped too
 need_files "$exe_dir" quellpad.exe wine-test/wine-runner.exe wine-test/sequence-hook.dll
 stop_if_missing
 if [ ! -f "$world/env" ]; then
