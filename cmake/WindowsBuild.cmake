@@ -42,7 +42,10 @@ target_link_libraries(quellpad PRIVATE freeimage_static
   user32 gdi32 msimg32 winmm ole32 oleaut32 oleacc advapi32 wtsapi32 uuid)
 
 add_subdirectory(tools/win)
-include(${CMAKE_SOURCE_DIR}/cmake/WineScenarios.cmake)
+# The portable scenarios run on the 64-bit program, which wine64 runs here.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  include(${CMAKE_SOURCE_DIR}/cmake/WineScenarios.cmake)
+endif()
 add_subdirectory(companions)
 # Last: the setup carries what the lines above made.
 include(${CMAKE_SOURCE_DIR}/cmake/Installer.cmake)
