@@ -108,6 +108,12 @@ const char* const kPortableValues[] = {
     "world.displayWidth", "world.displayHeight", "world.lastDispMode",
 };
 
+// The texts of the accessible tree it reads as a screen reader in another
+// process does.
+const char* const kPortableTexts[] = {
+    "a11y.name", "a11y.role", "a11y.state", "a11y.value", "a11y.action", "a11y.location",
+};
+
 // Why the lines the Wine runner does not play stay on the host's ground.
 struct Refusal {
     const char* verb;
@@ -151,6 +157,10 @@ std::string WhyNotPortable(const ScenarioLine& line) {
         return "'registry " + line.words[1] + "': the Wine runner sets up HKCU only";
     if (verb == "registry" && (line.words.size() != 6 || (line.words[4] != "dword" && line.words[4] != "text")))
         return "'registry': the Wine runner writes dword and text values only";
+    size_t open = line.words.size() >= 2 ? line.words[1].find('[') : std::string::npos;
+    if (verb == "expect" && open != std::string::npos &&
+        Listed(kPortableTexts, sizeof kPortableTexts / sizeof kPortableTexts[0], line.words[1].substr(0, open)))
+        return "";
     if (verb == "expect" && line.words.size() >= 2 &&
         !Listed(kPortableValues, sizeof kPortableValues / sizeof kPortableValues[0], line.words[1]))
         return "'expect " + line.words[1] + "': the Wine runner cannot read it from outside the program";

@@ -29,7 +29,9 @@
 
 #include <shlwapi.h>
 #include <windows.h>
+#include <oleacc.h>
 
+#include "platform/scoped_owners.h"
 #include "protocol/color_engine.h"
 #include "protocol/companion_names.h"
 #include "protocol/panel_messages.h"
@@ -262,6 +264,111 @@ bool ReadValue(const std::string& name, int64_t* value) {
     return true;
 }
 
+// ---- the accessible tree, as a screen reader in this process reads it ----
+
+// Defined here: taken from the import library, IID_IAccessible would be the
+// address of an import thunk.
+const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+VARIANT Self() {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+}
+
+std::string Narrow(BSTR text) {
+    std::string out;
+    for (const OLECHAR* c = text; c && *c; ++c) out += *c < 128 ? static_cast<char>(*c) : '?';
+    return out;
+}
+
+// The node at PATH ("0", "3", "3.2"), or null.
+IAccessible* NodeAt(const std::string& pathText) {
+    IAccessible* node = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(state.panel, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                          reinterpret_cast<void**>(&node))))
+        return nullptr;
+    size_t from = 0;
+    while (node && pathText != "0" && from <= pathText.size()) {
+        size_t dot = pathText.find('.', from);
+        int64_t number = 0;
+        ParseInt(pathText.substr(from, dot == std::string::npos ? std::string::npos : dot - from), &number);
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = static_cast<LONG>(number);
+        IDispatch* dispatch = nullptr;
+        HRESULT status = node->get_accChild(child, &dispatch);
+        node->Release();
+        node = nullptr;
+        if (status == S_OK && dispatch) {
+            dispatch->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&node));
+            dispatch->Release();
+        }
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return node;
+}
+
+std::string RoleName(LONG role) {
+    switch (role) {
+    case ROLE_SYSTEM_WINDOW: return "window";
+    case ROLE_SYSTEM_CLIENT: return "client";
+    case ROLE_SYSTEM_GROUPING: return "grouping";
+    case ROLE_SYSTEM_RADIOBUTTON: return "radiobutton";
+    case ROLE_SYSTEM_SLIDER: return "slider";
+    default: return std::to_string(role);
+    }
+}
+
+std::string StateNames(LONG flags) {
+    static const struct {
+        LONG flag;
+        const char* name;
+    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"}, {STATE_SYSTEM_CHECKED, "checked"},
+                 {STATE_SYSTEM_FOCUSED, "focused"},         {STATE_SYSTEM_INVISIBLE, "invisible"},
+                 {STATE_SYSTEM_FOCUSABLE, "focusable"}};
+    std::string text;
+    for (const auto& name : names)
+        if (flags & name.flag) {
+            text += (text.empty() ? "" : " ") + std::string(name.name);
+            flags &= ~name.flag;
+        }
+    if (flags) {
+        char rest[16];
+        std::snprintf(rest, sizeof rest, "0x%08lX", static_cast<unsigned long>(flags));
+        text += (text.empty() ? "" : " ") + std::string(rest);
+    }
+    return text.empty() ? "normal" : text;
+}
+
+// a11y.name, .role, .state, .value, .action, .location of the node at KEY.
+bool ReadText(const std::string& name, const std::string& key, std::string* text) {
+    if (!state.panel || !IsWindow(state.panel)) return false;
+    IAccessible* node = NodeAt(key);
+    if (!node) return false;
+    *text = "none";
+    CBstr answer;
+    VARIANT variant;
+    VariantInit(&variant);
+    if (name == "a11y.name" && node->get_accName(Self(), answer.Out()) == S_OK) *text = Narrow(answer.Get());
+    else if (name == "a11y.value" && node->get_accValue(Self(), answer.Out()) == S_OK) *text = Narrow(answer.Get());
+    else if (name == "a11y.action" && node->get_accDefaultAction(Self(), answer.Out()) == S_OK) *text = Narrow(answer.Get());
+    else if (name == "a11y.role" && node->get_accRole(Self(), &variant) == S_OK && variant.vt == VT_I4) *text = RoleName(variant.lVal);
+    else if (name == "a11y.state" && node->get_accState(Self(), &variant) == S_OK && variant.vt == VT_I4) *text = StateNames(variant.lVal);
+    else if (name == "a11y.location") {
+        LONG left = 0, top = 0, width = 0, height = 0;
+        if (node->accLocation(&left, &top, &width, &height, Self()) == S_OK)
+            *text = std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " + std::to_string(height);
+    }
+    VariantClear(&variant);
+    node->Release();
+    return true;
+}
+
 std::string MakeEditor() {
     WNDCLASSA cls{};
     cls.lpfnWndProc = EditorProc;
@@ -467,6 +574,17 @@ std::string RunLine(const ScenarioLine& line) {
         if (line.words.size() != 2 || !ScenarioKeyCode(line.words[1], &code)) return "key NAME";
         return Key(code);
     }
+    if (verb == "expect" && line.words.size() >= 2 && line.words[1].compare(0, 5, "a11y.") == 0) {
+        size_t open = line.words[1].find('[');
+        if (open == std::string::npos || line.words[1].back() != ']') return "expect a11y.NAME[PATH] TEXT";
+        std::string wanted;
+        for (size_t i = 2; i < line.words.size(); ++i) wanted += (i > 2 ? " " : "") + line.words[i];
+        std::string text;
+        if (!ReadText(line.words[1].substr(0, open), line.words[1].substr(open + 1, line.words[1].size() - open - 2), &text))
+            return "a node at " + line.words[1] + " of the accessible tree";
+        Expectation(text == wanted, line, text);
+        return "";
+    }
     if (verb == "expect") {
         if (line.words.size() != 3) return "expect NAME VALUE";
         int64_t value;
@@ -518,6 +636,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: wine-runner EXE_DIR SCENARIO.qps LOG\n");
         return 2;
     }
+    CoInitialize(nullptr);  // for the accessible objects
     ScenarioFile file;
     if (!ReadScenarioFile(argv[2], &file)) {
         std::fprintf(stderr, "wine-runner: cannot read %s\n", argv[2]);
