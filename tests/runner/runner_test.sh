@@ -104,7 +104,8 @@ portable)
     has "line 7: 'expect focusRow': the Wine runner cannot read it from outside the program$"
     has "line 8: 'expect-trace': the trace is the stand-in's record"
     has "line 9: 'drag': the Wine runner cannot do it yet$"
-    if grep -q 'line 10\|line 11' <<<"$output"; then fail "a portable line was refused: $output"; fi
+    has "line 13: 'expect a11y\.hit\[10,10\]': the Wine runner cannot read it from outside the program$"
+    if grep -q 'line 1[012]:' <<<"$output"; then fail "a portable line was refused: $output"; fi
     [ ! -e "$work/out/not_portable.trace" ] || fail "a scenario that is not portable ran"
     ;;
 *)
