@@ -492,10 +492,12 @@ std::string Start() {
     HMODULE hook = LoadLibraryA((state.exeDir + "\\wine-test\\sequence-hook.dll").c_str());
     DWORD thread = GetWindowThreadProcessId(state.panel, nullptr);
     if (!hook) return "cannot load wine-test\\sequence-hook.dll";
-    state.hooks[0] = SetWindowsHookExA(WH_CALLWNDPROC,
-                                       reinterpret_cast<HOOKPROC>(GetProcAddress(hook, "SequenceCallWndProc")), hook, thread);
-    state.hooks[1] = SetWindowsHookExA(WH_GETMESSAGE,
-                                       reinterpret_cast<HOOKPROC>(GetProcAddress(hook, "SequenceGetMessage")), hook, thread);
+    // Through void*: an exported function's address is typeless.
+    auto procedure = [&](const char* name) {
+        return reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, name)));
+    };
+    state.hooks[0] = SetWindowsHookExA(WH_CALLWNDPROC, procedure("SequenceCallWndProc"), hook, thread);
+    state.hooks[1] = SetWindowsHookExA(WH_GETMESSAGE, procedure("SequenceGetMessage"), hook, thread);
     if (!state.hooks[0] || !state.hooks[1]) return "cannot hook the panel's thread";
     AwaitHandled();
     return "";
