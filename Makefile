@@ -82,12 +82,12 @@ soak: build-sanitize
 # reporting Windows 10. The power manager's four modes on Windows 7, 10 and
 # 11 (scripts/wine-power-modes.sh).
 test-wine: win-x86_64
+	cd build-win-x86_64 && timeout 1200 ctest --output-on-failure -L wine-scenario
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
 	WINE_WINDOWS_VERSION=win10 timeout 600 bash scripts/wine-run.sh build-win-x86_64 build-win-x86_64/wine-run-win10 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-run-dpi.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
-	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 300 bash scripts/wine-power-modes.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 20261216 5000 || [ $$? -eq 77 ]
 
