@@ -85,6 +85,15 @@ void OnInitDialog(HWND dialog, DialogState* state) {
         SetNote(dialog, IDC_BRIGHTNESS_NOTE, IDS_BRIGHTNESS_BEFORE_VISTA);
     }
     CheckDlgButton(dialog, IDC_SHOW_ICON, host.iconShown ? BST_CHECKED : BST_UNCHECKED);
+
+    static const char* const kStartupWords[] = {"before-windows8", "no-entries", "on", "off"};
+    char text[32], line[128];
+    FormatHotkey(host.hotkey, text, sizeof text);
+    std::snprintf(line, sizeof line, "settings shown %s%s startup %s brightness %s icon %d", text,
+                  host.hotkeyTaken ? " taken" : "", kStartupWords[static_cast<int>(state->startup)],
+                  !WindowsBrightnessOffered() ? "unavailable" : WindowsBrightnessChosen() ? "1" : "0",
+                  host.iconShown ? 1 : 0);
+    host.log(line);
 }
 
 // False keeps the dialog open: the hot key was refused.
@@ -107,7 +116,9 @@ bool OnOK(HWND dialog, DialogState* state) {
             std::snprintf(line, sizeof line, "settings hotkey refused %s", text);
             host.log(line);
             wchar_t message[256];
-            LoadKeyText(IDS_HOTKEY_REFUSED, chosen, host.hotkey, message, sizeof message / sizeof message[0]);
+            // Where the old key is taken as well, there is none to keep.
+            LoadKeyText(host.hotkeyTaken ? IDS_HOTKEY_REFUSED_NONE_KEPT : IDS_HOTKEY_REFUSED, chosen, host.hotkey,
+                        message, sizeof message / sizeof message[0]);
             wchar_t title[64] = L"";
             LoadStringW(Instance(), IDS_SETTINGS_TITLE, title, sizeof title / sizeof title[0]);
             MessageBoxW(dialog, message, title, MB_OK | MB_ICONWARNING);
@@ -174,7 +185,6 @@ void RunSettingsDialog(const SettingsDialogHost& host) {
     controls.dwICC = ICC_HOTKEY_CLASS;
     InitCommonControlsEx(&controls);
     DialogState state{&host, 0, StartupSwitch::NoEntries};
-    host.log("settings shown");
     // Without an owner: the service's window is hidden, and the dialog
     // keeps its own taskbar button so that the user finds it again.
     DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, SettingsDialogProc,

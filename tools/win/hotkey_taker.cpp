@@ -37,9 +37,12 @@ int main(int argc, char** argv) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = "HotkeyTaker";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, "HotkeyTaker", "hotkey-taker", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 20, 200,
-                                  80, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExA(0, "HotkeyTaker", "hotkey-taker", WS_OVERLAPPEDWINDOW, 600, 20, 200, 80, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
     if (!window) return 1;
+    // Shown without the focus: a taker started while a dialog is in use
+    // leaves the keys to it.
+    ShowWindow(window, SW_SHOWNOACTIVATE);
     int status = 0;
     for (int i = 1; i < argc; ++i) {
         HotkeyChoice choice;
