@@ -5,6 +5,7 @@
 #include "companions/hotkey/startup_approval.h"
 #include "companions/hotkey/tray_icon.h"
 #include "platform/scoped_owners.h"
+#include "platform/system_calls.h"
 
 namespace {
 
@@ -45,12 +46,9 @@ bool EntriesInThe32BitView() {
 #if defined(_WIN64)
     return false;
 #else
-    typedef BOOL(WINAPI * IsWow64ProcessCall)(HANDLE, PBOOL);
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    IsWow64ProcessCall isWow64 =
-        kernel ? reinterpret_cast<IsWow64ProcessCall>(GetProcAddress(kernel, "IsWow64Process")) : nullptr;
     BOOL wow64 = FALSE;
-    return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
+    IsWow64ProcessFunction isWow64Process = LookUp(kIsWow64Process);
+    return isWow64Process && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
 #endif
 }
 
