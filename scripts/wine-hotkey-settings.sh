@@ -42,7 +42,7 @@ run_wine reg add "$run_key" /v Quellpad /t REG_SZ /d '"C:\Quellpad\quellpad.exe"
 run_wine reg add "$run_key" /v 'Quellpad hot-key service' /t REG_SZ /d '"C:\Quellpad\quellpad-hotkey.exe"' /f >/dev/null ||
     fail "could not write the setup's Start-up entries"
 
-# ---- helpers -------------------------------------------------------------------------
+# ---- the service, its windows and the keys ------------------------------------------
 
 service_log="$tmp/hotkey.log"
 logged() { grep -qxF "$1" "$service_log" 2>/dev/null; }  # LINE
