@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine
+.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine screens
 
 all: build
 
@@ -122,6 +122,12 @@ bench:
 # Win32 program's (scripts/bench-wine.sh); not part of `make test`.
 bench-wine: win-x86_64
 	bash scripts/bench-wine.sh build-win-x86_64
+
+# Makes the screenshots kept under docs/screens anew: the demo's now, the
+# Wine runs' from their last run (make test-wine); docs/screens/sources.txt
+# says which run makes which. Look at each before committing it.
+screens: build-sim
+	bash scripts/kept-screens.sh regenerate $(BUILD)/quellpad-sim
 
 # Rewrites the reference images under tests/golden from what the program
 # paints now. Look at every image it changes before committing it.

@@ -31,13 +31,12 @@ bool ChooseFromAccessibility(CQuellpadDlg& dialog, int item) {
 bool SetSliderFromAccessibility(CQuellpadDlg& dialog, int item, int32_t value) {
     if ((item != BrightnessKnob && item != VolumeKnob) || !dialog.itemEnabled[item]) return false;
     if (item == BrightnessKnob) {
-        dialog.brightnessLevel = value < 0 ? 0 : value > static_cast<int32_t>(kTopBrightnessLevel) ? kTopBrightnessLevel
-                                                                                                   : static_cast<uint32_t>(value);
+        dialog.brightnessLevel = StepOfPercent(value);  // the nearest level
         TheBrightness().SetLevel(dialog.brightnessLevel);
     } else {
         if (dialog.volumeMax == dialog.volumeMin) return false;  // no steps to go to
         dialog.volume.Unmute();  // as the keys do
-        dialog.volumeStep = VolumeStepOfPercent(value);
+        dialog.volumeStep = StepOfPercent(value);
         dialog.volumeValue = VolumeValueOfStep(dialog.volumeStep, dialog.volumeMin, dialog.volumeMax);
         dialog.volume.SetValue(dialog.volumeValue);
     }

@@ -52,6 +52,13 @@ void CQuellpadDlg::CommitPendingChoice() {
     activeItem = -1;
 }
 
+void CQuellpadDlg::DropPendingChoice() {
+    if (!commitPending) return;
+    KillTimer(m_hWnd, TIMER_COMMIT);
+    commitPending = 0;
+    activeItem = -1;
+}
+
 void CQuellpadDlg::OnCommitTimer() {
     KillTimer(m_hWnd, TIMER_COMMIT);
     commitPending = 0;

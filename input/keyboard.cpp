@@ -1,5 +1,6 @@
 // The panel worked from the keyboard: Up and Down move the focus between
-// rows, Left and Right change the focused row, Enter dismisses the panel.
+// rows, Left and Right change the focused row, Enter dismisses the panel and
+// Escape dismisses it without a choice still waiting.
 #include "backends/brightness.h"
 #include "backends/system_version.h"
 #include "input/navigation.h"
@@ -32,6 +33,12 @@ BOOL CQuellpadDlg::PreTranslateMessage(MSG* msg) {
         }
         if (msg->wParam == VK_RETURN) {
             OnPanelControl(kControlToggle, 0);
+            return TRUE;
+        }
+        // Escape dismisses the shown panel as the toggle does, but cancels
+        // a keyboard choice still waiting instead of applying it.
+        if (msg->wParam == VK_ESCAPE && panelShown) {
+            DismissPanel(PendingChoice::Drop);
             return TRUE;
         }
         return FALSE;

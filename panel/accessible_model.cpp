@@ -166,16 +166,21 @@ int32_t VolumePercent(uint32_t value, uint32_t volumeMin, uint32_t volumeMax) {
     return static_cast<int32_t>((static_cast<uint64_t>(value - volumeMin) * 100 + range / 2) / range);
 }
 
-uint32_t VolumeStepOfPercent(int32_t percent) {
+int32_t BrightnessPercent(uint32_t level) {
+    if (level >= 15) return 100;
+    return static_cast<int32_t>((level * 200 + 15) / 30);  // level x 100 / 15, rounded
+}
+
+uint32_t StepOfPercent(int32_t percent) {
     if (percent <= 0) return 0;
     if (percent >= 100) return 15;
     return static_cast<uint32_t>((percent * 15 + 50) / 100);
 }
 
 bool AccessibleValue(const PanelState& state, const AccessibleNode& node, int32_t* value) {
-    if (node.kind != AccessibleNode::Item) return false;
+    if (node.kind != AccessibleNode::Item || node.item < 0 || !state.itemEnabled[node.item]) return false;
     if (node.item == BrightnessKnob) {
-        *value = static_cast<int32_t>(state.brightnessLevel);
+        *value = BrightnessPercent(state.brightnessLevel);
         return true;
     }
     if (node.item == VolumeKnob) {

@@ -18,6 +18,7 @@ const MessageMapEntry kPanelMessages[] = {
     ON_MESSAGE(WM_MOUSEMOVE, &CQuellpadDlg::OnMouseMove),
     ON_MESSAGE(WM_MOUSEWHEEL, &CQuellpadDlg::OnMouseWheel),
     ON_MESSAGE(UM_PANEL_CONTROL, &CQuellpadDlg::OnPanelControl),
+    ON_MESSAGE(WM_SYSCOMMAND, &CQuellpadDlg::OnSysCommand),
     ON_MESSAGE(WM_POWERBROADCAST, &CQuellpadDlg::OnPowerBroadcast),
     ON_MESSAGE(WM_DISPLAYCHANGE, &CQuellpadDlg::OnDisplayChange),
     ON_MESSAGE(WM_WINDOWPOSCHANGING, &CQuellpadDlg::OnWindowPosChanging),

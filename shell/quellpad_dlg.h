@@ -41,6 +41,12 @@ public:
 
     // Visibility
     LRESULT OnPanelControl(WPARAM wParam, LPARAM lParam);
+    // The shown panel hidden as the toggle hides it; a keyboard choice still
+    // waiting is applied (Enter, Alt+F4, the toggle) or dropped (Escape).
+    enum class PendingChoice { Apply, Drop };
+    void DismissPanel(PendingChoice pending);
+    // Alt+F4 and the window menu's Close hide the panel instead of ending it.
+    LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void ShowPanel();
     void HidePanel();
     void KeepPanelOnScreen();
@@ -83,6 +89,7 @@ public:
     UINT BeginCandidate(UINT current) override;
     void ProposeChoice(UINT candidate, UINT itemOffset, UINT current) override;
     void CommitPendingChoice();
+    void DropPendingChoice();
     void ApplyHighlightedChoice();
     void OnCommitTimer();
     // The choice a button of `row` stands for becomes the row's setting and

@@ -145,6 +145,28 @@ void CQuellpadDlg::OnNcLButtonUp(UINT, POINT) {
     Default();
 }
 
+void CQuellpadDlg::DismissPanel(PendingChoice pending) {
+    if (commitPending) {
+        if (pending == PendingChoice::Apply)
+            CommitPendingChoice();  // applied before the panel goes
+        else
+            DropPendingChoice();
+        RequestFullRepaint();
+    }
+    panelShown = 0;
+    DisarmAutoHide();
+    HidePanel();
+}
+
+LRESULT CQuellpadDlg::OnSysCommand(WPARAM command, LPARAM) {
+    // The system's Close would end the dialog, and with it the resident
+    // program: the user's Alt+F4 only dismisses the panel, as Enter does.
+    // WM_CLOSE and the OK and Cancel commands still end it.
+    if ((command & 0xFFF0) != SC_CLOSE) return Default();
+    if (panelShown) DismissPanel(PendingChoice::Apply);
+    return 0;
+}
+
 LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
     switch (wParam) {
     case kControlToggle:
@@ -154,14 +176,7 @@ LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
             ShowPanel();
             ArmAutoHide();
         } else {
-            // A keyboard choice still waiting is applied before the panel goes.
-            if (commitPending) {
-                CommitPendingChoice();
-                RequestFullRepaint();
-            }
-            panelShown = 0;
-            DisarmAutoHide();
-            HidePanel();
+            DismissPanel(PendingChoice::Apply);
         }
         break;
     case kControlBrightnessChanged:

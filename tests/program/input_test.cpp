@@ -119,7 +119,7 @@ TEST_F(Input, KeyFilter) {
         {WM_KEYDOWN, VK_DOWN, TRUE, 3},  {WM_KEYUP, VK_PRIOR, TRUE, 2},  {WM_KEYUP, VK_NEXT, TRUE, 2},
         {WM_KEYUP, VK_UP, TRUE, 2},      {WM_KEYUP, VK_DOWN, TRUE, 2},   {WM_KEYUP, VK_LEFT, TRUE, 2},
         {WM_KEYUP, VK_RIGHT, TRUE, 2},   {WM_KEYUP, VK_RETURN, FALSE, 2}, {WM_KEYDOWN, VK_HOME, FALSE, 2},
-        {WM_KEYDOWN, VK_END, FALSE, 2},  {WM_KEYDOWN, VK_ESCAPE, FALSE, 2}, {WM_KEYDOWN, VK_TAB, FALSE, 2},
+        {WM_KEYDOWN, VK_END, FALSE, 2},  {WM_KEYDOWN, VK_TAB, FALSE, 2},
         {WM_KEYDOWN, 0, FALSE, 2},       {WM_KEYDOWN, 0xFF, FALSE, 2},   {WM_CHAR, VK_UP, FALSE, 2},
         {WM_SYSKEYDOWN, VK_DOWN, FALSE, 2},
     };
@@ -137,7 +137,7 @@ TEST_F(Input, KeyFilter) {
 TEST_F(Input, KeysTheDialogWouldTakeLeaveThePanelAlone) {
     XpWorld();
     StartShown();
-    for (UINT key : {VK_ESCAPE, VK_TAB, VK_SPACE, VK_HOME, VK_END}) Key(key);
+    for (UINT key : {VK_TAB, VK_SPACE, VK_HOME, VK_END}) Key(key);
     EXPECT_FALSE(process.Ended());
     EXPECT_EQ(Panel().panelShown, 1);
     EXPECT_EQ(WrittenLevels().size(), 0u);

@@ -169,7 +169,7 @@ TEST(AccessibleModel, HitTestFindsTheDeepestNodeUnderAPoint) {
     }
 }
 
-TEST(AccessibleModel, SliderValuesAreTheLevelAndTheVolumesPercent) {
+TEST(AccessibleModel, SliderValuesArePercentages) {
     PanelState state = LaidOut(0);
     state.brightnessLevel = 7;
     state.volumeMin = 0;
@@ -177,22 +177,32 @@ TEST(AccessibleModel, SliderValuesAreTheLevelAndTheVolumesPercent) {
     state.volumeValue = 32768;
     int32_t value = -1;
     EXPECT_TRUE(AccessibleValue(state, At(state, 0, 101), &value));
-    EXPECT_EQ(value, 7);
+    EXPECT_EQ(value, 47);  // level 7 of 15
     EXPECT_TRUE(AccessibleValue(state, At(state, 0, 201), &value));
     EXPECT_EQ(value, 50);
     EXPECT_FALSE(AccessibleValue(state, At(state, 0, 302), &value));
     EXPECT_FALSE(AccessibleValue(state, At(state, 0, 1), &value));
+    // An unavailable slider has no value at all, not 0.
+    state.itemEnabled[BrightnessKnob] = 0;
+    EXPECT_FALSE(AccessibleValue(state, At(state, 0, 101), &value));
+    // Every level in percent, rounded, and back to the same level.
+    const int32_t levelPercents[16] = {0, 7, 13, 20, 27, 33, 40, 47, 53, 60, 67, 73, 80, 87, 93, 100};
+    for (uint32_t level = 0; level <= 15; ++level) {
+        EXPECT_EQ(BrightnessPercent(level), levelPercents[level]) << level;
+        EXPECT_EQ(StepOfPercent(levelPercents[level]), level) << level;
+    }
     // Percentages: an empty range, the ends, a range that does not start at 0.
     EXPECT_EQ(VolumePercent(5, 5, 5), 0);
     EXPECT_EQ(VolumePercent(0, 0, 65535), 0);
     EXPECT_EQ(VolumePercent(65535, 0, 65535), 100);
     EXPECT_EQ(VolumePercent(150, 100, 200), 50);
     EXPECT_EQ(VolumePercent(99, 100, 200), 0);
-    // A percentage goes to the nearest of the keys' 16 steps.
+    // A percentage goes to the nearest of the 16 steps (the keys' volume
+    // steps, the brightness levels).
     const int32_t percents[] = {-5, 0, 3, 4, 50, 97, 100, 250};
     const uint32_t steps[] = {0, 0, 0, 1, 8, 15, 15, 15};
     for (size_t i = 0; i < sizeof percents / sizeof percents[0]; ++i)
-        EXPECT_EQ(VolumeStepOfPercent(percents[i]), steps[i]) << percents[i];
+        EXPECT_EQ(StepOfPercent(percents[i]), steps[i]) << percents[i];
 }
 
 TEST(AccessibleModel, ChangesBecomeEventsInOrderFocusStatesValues) {

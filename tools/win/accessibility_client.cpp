@@ -4,7 +4,8 @@
 // prints the tree, says "listening" and records the panel's WinEvents for
 // SECONDS while the run shows the panel and presses Down and Right; then
 // checks them:
-//   - the tree: the panel "Quellpad" and its rows by their captions;
+//   - the tree: the panel "Quellpad" and its rows by their captions; each
+//     slider's value a percentage, none where the slider is unavailable;
 //   - the panel shown, then the keyboard's node focused;
 //   - Down: the focus on another row, its node focused;
 //   - Right: in a button row, the focus on another button of that row (the
@@ -109,6 +110,27 @@ void PrintTree(IAccessible* node, const std::string& path, std::vector<std::stri
     }
 }
 
+// A slider speaks a percentage, 0..100; an unavailable one has no value.
+void CheckSliderValue(IAccessible* root, LONG row) {
+    CComRef<IAccessible> group(ChildObject(root, row));
+    CComRef<IAccessible> slider(group ? ChildObject(group.Get(), 1) : nullptr);
+    if (!slider) {
+        Check(false, "row " + std::to_string(row) + " holds a slider");
+        return;
+    }
+    CBstr value;
+    bool hasValue = slider->get_accValue(Child(CHILDID_SELF), value.Out()) == S_OK;
+    std::string text = hasValue ? Narrow(value.Get()) : "";
+    std::string name = Name(slider.Get(), CHILDID_SELF);
+    if (State(slider.Get(), CHILDID_SELF) & STATE_SYSTEM_UNAVAILABLE) {
+        Check(!hasValue, name + ", unavailable, has no value");
+        return;
+    }
+    char* end = nullptr;
+    long percent = hasValue && !text.empty() ? std::strtol(text.c_str(), &end, 10) : -1;
+    Check(end && *end == '\0' && percent >= 0 && percent <= 100, name + "'s value is a percentage: '" + text + "'");
+}
+
 struct Event {
     DWORD event;
     LONG child;
@@ -186,6 +208,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> vista = {"Brightness", "Volume", "Resolution", "Power mode"};
     std::vector<std::string> xp = {"Brightness", "Volume", "Resolution", "Color mode", "Power mode"};
     Check(rows == vista || rows == xp, "its rows are named by their captions, top to bottom");
+    CheckSliderValue(root, 1);
+    CheckSliderValue(root, 2);
 
     DWORD process = 0;
     GetWindowThreadProcessId(panel, &process);

@@ -124,6 +124,7 @@ struct CREATESTRUCTA {
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
+#define SC_CLOSE 0xF060
 #define WM_TIMER 0x0113
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -263,6 +264,9 @@ typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR monitor, HDC dc, LPRECT rect, L
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_TAB 0x09
+#define VK_F1 0x70
+#define VK_F4 0x73
+#define VK_F12 0x7B
 #define MK_LBUTTON 0x0001
 
 // Session notifications
