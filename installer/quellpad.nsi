@@ -61,6 +61,8 @@ Target ${ARCH}-unicode
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quellpad"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUNONCE_KEY "Software\Microsoft\Windows\CurrentVersion\RunOnce"
+; Where each user turns a Start-up entry off for their own account (Windows 8 on).
+!define STARTUP_APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved"
 ; The display service the panel creates.
 !define DISPLAY_CLSID "{7160A13D-73DA-4CEA-95B9-37356478588A}"
 !define CLASS_KEY "Software\Classes\CLSID\${DISPLAY_CLSID}"
@@ -1353,7 +1355,16 @@ SectionEnd
 ; and power step when our own colour engine or power manager was ever
 ; installed here to keep them (a notebook's own programs keep theirs in the
 ; same places).
-Section /o "un.My settings (last resolution, brightness through Windows, colour preset, power step, a hidden icon)" UnSecSettings
+; The Start-up switch a user turned with the hot-key service's settings
+; (or Task Manager): for each entry, in either view's key.
+!macro ForgetStartupSwitchOf NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
+  !if "${RUN}" != ""
+    DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}\Run" "${RUN}"
+    DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}\Run32" "${RUN}"
+  !endif
+!macroend
+
+Section /o "un.My settings (last resolution, brightness through Windows, colour preset, power step, hot key, icon, start at sign-in)" UnSecSettings
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
@@ -1362,7 +1373,11 @@ Section /o "un.My settings (last resolution, brightness through Windows, colour 
   DeleteRegValue HKCU "Software\Brivanta" "UseWindowsBrightness"
   DeleteRegKey /ifempty HKCU "Software\Brivanta"
   DeleteRegValue HKCU "Software\Quellpad" "HideTrayIcon"
+  DeleteRegValue HKCU "Software\Quellpad" "Hotkey"
   DeleteRegKey /ifempty HKCU "Software\Quellpad"
+  DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}\Run" "Quellpad"
+  DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}\Run32" "Quellpad"
+  !insertmacro FOR_EACH_COMPANION ForgetStartupSwitchOf
   !insertmacro FOR_EACH_COMPANION ForgetSettingsOf
 SectionEnd
 

@@ -331,6 +331,11 @@ df011ed9-9131-49b9-8090-46963cfb65ce - Battery Saving Mode"
 # The last resolution stays from the first uninstall; this one is asked to
 # remove it.
 run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
+# Windows keeps the keys of the per-user Start-up switch; the uninstaller
+# removes only its own values in them.
+approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved'
+run_wine reg add "$approved_key\Run" /f >/dev/null
+run_wine reg add "$approved_key\Run32" /f >/dev/null
 snapshot before_others
 run_wine reg add 'HKCU\Software\Brivanta' /v LastDispMode /t REG_DWORD /d 3 /f >/dev/null
 
@@ -371,6 +376,10 @@ if [ $status -eq 0 ]; then
 else
     fail "the install of the hot-key service alone exited $status"
 fi
+# The hot-key service's settings, as its dialog stores them.
+run_wine reg add 'HKCU\Software\Quellpad' /v Hotkey /t REG_SZ /d Ctrl+Alt+K /f >/dev/null
+run_wine reg add "$approved_key\Run" /v Quellpad /t REG_BINARY /d 030000000000000000000000 /f >/dev/null
+run_wine reg add "$approved_key\Run32" /v 'Quellpad hot-key service' /t REG_BINARY /d 030000000000000000000000 /f >/dev/null
 uninstall "$folder" /REMOVESETTINGS
 status=$?
 if [ $status -eq 0 ] && same_as before_others ""; then
