@@ -30,7 +30,7 @@ declare -A expected=(
     [quellpadctl.exe]="manifest icon"
     [quellpad-color.exe]="manifest icon"
     [quellpad-power.exe]="manifest icon per-monitor"
-    [quellpad-hotkey.exe]="manifest icon"
+    [quellpad-hotkey.exe]="manifest icon per-monitor"
     [quellpad-display-service.dll]=""
     [quellpad-setup.exe]="setup"
 )

@@ -625,7 +625,7 @@ start_program "$tmp/icon-panel.status"
 wait_until 60 panel_exists || fail "no panel for the icon's checks"
 panel="$(panel_window)"
 background_limit=120 start_background "$tmp/hotkey-icon.status" "$exe_dir/quellpad-hotkey.exe" --log "$icon_log"
-if wait_until 30 icon_logged "icon added version 3" && wait_until 10 tray_shown; then
+if wait_until 30 icon_logged "icon added version 3, 16 px" && wait_until 10 tray_shown; then
     sleep 0.5
     import -window root -crop 200x60+0+0 +repage "$out/wine-tray-icon.png" 2>>"$tmp/import.log"
     pass "quellpad-hotkey added its icon (callbacks of version 3) and Wine's tray shows it"
@@ -646,7 +646,7 @@ else
 fi
 run_wine "$exe_dir/quellpad-hotkey.exe" --show-icon >/dev/null 2>&1
 status=$?
-if [ $status -eq 0 ] && wait_until 10 icon_logged "icon added version 3" 2 && wait_until 10 tray_shown &&
+if [ $status -eq 0 ] && wait_until 10 icon_logged "icon added version 3, 16 px" 2 && wait_until 10 tray_shown &&
    [ -z "$(reg_value 'HKCU\Software\Quellpad' HideTrayIcon)" ]; then
     pass "quellpad-hotkey --show-icon brings the icon back and exits 0"
 else

@@ -80,13 +80,28 @@ void LogTip(const wchar_t* tip) {
 // the settings: it shows even where the user hid it.
 bool IconNeeded() { return iconWanted || !hotkeyRegistered; }
 
+// The width of an icon's image, as loaded (0 for none).
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    int width = GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap) ? bitmap.bmWidth : 0;
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return width;
+}
+
 // Adds the icon (again, after a taskbar started); a failure waits for the
 // next taskbar.
 void ShowIcon(HWND window) {
     if (!IconNeeded()) return;
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    static HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    // The small icon's size at the system's scale (16, 20, 24 or 32 px for
+    // 100 to 200 %), which the icon file holds drawn; the service is DPI-aware,
+    // so the size it is told is the one the notification area shows.
+    const int iconSize = GetSystemMetrics(SM_CXSMICON);
+    static HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, iconSize,
+                                                      GetSystemMetrics(SM_CYSMICON), 0));
     NOTIFYICONDATAW data = IconData(window);
     data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
     data.uCallbackMessage = kTrayCallback;
@@ -105,7 +120,10 @@ void ShowIcon(HWND window) {
     data.uVersion = NOTIFYICON_VERSION;
     callbackVersion = Shell_NotifyIconW(NIM_SETVERSION, &data) ? TrayCallbackVersion::Keyboard
                                                                : TrayCallbackVersion::Original;
-    Log(callbackVersion == TrayCallbackVersion::Keyboard ? "icon added version 3" : "icon added version 0");
+    char added[48];
+    std::snprintf(added, sizeof added, "icon added version %d, %d px",
+                  callbackVersion == TrayCallbackVersion::Keyboard ? 3 : 0, IconWidth(icon));
+    Log(added);
     LogTip(data.szTip);
 }
 
