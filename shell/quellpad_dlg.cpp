@@ -38,6 +38,8 @@ CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CDialog(IDD_QUELLPAD_DIALOG, parent) 
     iconHandle = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     panelShown = 0;
     commitPending = 0;
+    // Each toggle fades for a quarter of a second: a quit waits behind none.
+    m_endRequest = UM_PANEL_QUIT;
 }
 
 CQuellpadDlg::~CQuellpadDlg() {

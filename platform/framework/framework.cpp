@@ -233,7 +233,11 @@ INT_PTR CDialog::DoModal() {
                 UpdateWindow(window);
                 continue;
             }
-            if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            // The end request first, whatever was posted before it: handlers
+            // may block for a while (a fade), and others may post them faster
+            // than they run. A peek may retrieve WM_QUIT whatever its filter.
+            bool early = m_endRequest && PeekMessageA(&msg, window, m_endRequest, m_endRequest, PM_REMOVE);
+            if ((early && msg.message == WM_QUIT) || (!early && !GetMessageA(&msg, nullptr, 0, 0))) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }

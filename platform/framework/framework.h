@@ -140,6 +140,10 @@ protected:
     virtual void DoDataExchange() {}
     UINT m_templateId;
     CWnd* m_parent;
+    // A message posted to the dialog that its modal loop takes ahead of
+    // everything queued before it (0: none): a request to end, which should
+    // not wait behind a backlog of slow ones.
+    UINT m_endRequest = 0;
 
 private:
     static INT_PTR CALLBACK FrameworkDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
