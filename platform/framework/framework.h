@@ -150,6 +150,10 @@ private:
     bool m_continueModal = false;
     int m_moveLoops = 0;  // the system's move or size loops under way on this window
     void LeaveMoveLoop();
+    void LeaveSystemLoops();
+    static void CALLBACK LeaveSystemLoopsAgain(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR m_leaveLoopsTimer = 0;  // from the dialog's end until its loop runs again
+    bool m_quitPosted = false;       // WM_QUIT posted to end a loop of the system's
     INT_PTR m_modalResult = -1;
 };
 

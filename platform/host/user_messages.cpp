@@ -260,6 +260,15 @@ UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     Desktop& desktop = Desktop::Get();
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     if (handle && !desktop.Find(handle)) return 0;
+    // A thread timer (no window) gets an id of its own unless `id` names one
+    // already set, which it replaces.
+    if (!handle && std::none_of(desktop.timers.begin(), desktop.timers.end(),
+                                [&](const host::TimerEntry& t) { return !t.window && t.id == id; })) {
+        id = 1;
+        while (std::any_of(desktop.timers.begin(), desktop.timers.end(),
+                           [&](const host::TimerEntry& t) { return !t.window && t.id == id; }))
+            ++id;
+    }
     desktop.timers.erase(std::remove_if(desktop.timers.begin(), desktop.timers.end(),
                                         [&](const host::TimerEntry& t) { return t.window == handle && t.id == id; }),
                          desktop.timers.end());

@@ -134,4 +134,26 @@ TEST_F(QuitRequestPosted, OvertakesABacklogOfToggles) {
     EXPECT_EQ(sim::LeftoverCount(), 0) << sim::Leftovers();
 }
 
+// A modal loop of the system's that no flag shows and that ends on WM_QUIT
+// alone, as a dialog box of the system's does (Wine opens one for a posted
+// system command); it dispatches the panel's messages meanwhile.
+TEST_F(QuitRequestPosted, EndsAModalLoopOfTheSystemsThatOnlyWmQuitEnds) {
+    Start();
+    bool loopEnded = false;
+    host::CallOnProgramThread([&] {
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+        loopEnded = true;
+    });
+    process.Post(UM_PANEL_CONTROL, kControlToggle, 0);
+    ASSERT_TRUE(IsWindowVisible(process.Panel())) << TraceText();
+    Quit();
+    process.Advance(500);
+    ASSERT_TRUE(process.Ended()) << TraceText();
+    EXPECT_TRUE(loopEnded);
+    EXPECT_EQ(process.ExitStatus(), 0);
+    EXPECT_EQ(sim::TraceCount("hook.remove"), 1);
+    EXPECT_EQ(sim::LeftoverCount(), 0) << sim::Leftovers();
+}
+
 }  // namespace
