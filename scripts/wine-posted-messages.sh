@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Posts the real x86_64 panel, under 64-bit Wine, the messages the system
 # only sends (WM_DESTROY, WM_NCDESTROY, WM_INITDIALOG), a WM_TIMER whose
-# lParam is no timer procedure and a message that carries a pointer, as any
-# program on the desktop may; then checks that the panel still shows, hides
-# and quits with status 0. Then WM_CLOSE and the Cancel command, each posted
+# lParam is no timer procedure, a message that carries a pointer and the
+# system command Wine answers with a modal dialog box of its own on the
+# panel's thread (WM_SYSCOMMAND 0xF141), as any program on the desktop may;
+# then checks that the panel still shows, hides and quits with status 0. Then WM_CLOSE and the Cancel command, each posted
 # to a fresh panel, must end it with status 0.
 #
 #   scripts/wine-posted-messages.sh [EXE_DIR]
@@ -42,7 +43,7 @@ start_program() {  # STATUS_FILE: started, and its panel there
 start_program "$tmp/first.status" || { fail "quellpad.exe made no panel window"; exit 1; }
 pass "quellpad.exe started"
 for message in "0x0002 0 0 WM_DESTROY" "0x0082 0 0 WM_NCDESTROY" "0x0110 0 0 WM_INITDIALOG" \
-               "0x0110 1 0x7FFF0010 WM_INITDIALOG" "0x0113 1 17 WM_TIMER"; do
+               "0x0110 1 0x7FFF0010 WM_INITDIALOG" "0x0113 1 17 WM_TIMER" "0x0112 0xF141 0 WM_SYSCOMMAND"; do
     set -- $message
     answer="$(post "$1" "$2" "$3")"
     if [ "$answer" = posted ]; then pass "$4 ($2, $3) posted"; else fail "$4 ($2, $3): '$answer'"; fi
