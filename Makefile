@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine
+.PHONY: all build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine screens
 
 all: build
 
@@ -79,13 +79,16 @@ soak: build-sanitize
 # vendor's parts and its finish page (scripts/wine-install-check.sh); each skipped,
 # and said so, where the script finds no wine64, X server or the tools it
 # drives them with (status 77). The Vista run again with the prefix
-# reporting Windows 10.
+# reporting Windows 10. The power manager's four modes on Windows 7, 10 and
+# 11 (scripts/wine-power-modes.sh).
 test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
 	WINE_WINDOWS_VERSION=win10 timeout 600 bash scripts/wine-run.sh build-win-x86_64 build-win-x86_64/wine-run-win10 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 600 bash scripts/wine-run-dpi.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
 	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
+	timeout 300 bash scripts/wine-power-modes.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 20261216 5000 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 1331 2000 || [ $$? -eq 77 ]
 
@@ -122,6 +125,12 @@ bench:
 # Win32 program's (scripts/bench-wine.sh); not part of `make test`.
 bench-wine: win-x86_64
 	bash scripts/bench-wine.sh build-win-x86_64
+
+# Makes the screenshots kept under docs/screens anew: the demo's now, the
+# Wine runs' from their last run (make test-wine); docs/screens/sources.txt
+# says which run makes which. Look at each before committing it.
+screens: build-sim
+	bash scripts/kept-screens.sh regenerate $(BUILD)/quellpad-sim
 
 # Rewrites the reference images under tests/golden from what the program
 # paints now. Look at every image it changes before committing it.

@@ -53,6 +53,50 @@ void FullPaint(benchmark::State& state) {
 }
 BENCHMARK(FullPaint)->Unit(benchmark::kMicrosecond);
 
+// The skin of another scale: the set drawn for 144 or 192 DPI decoded and
+// premultiplied, as a panel starting there (or moved there) does; 216 DPI
+// (225 %) is the 192-DPI set resampled.
+void SkinLoadAtScale(benchmark::State& state) {
+    int vista = static_cast<int>(state.range(0)), dpi = static_cast<int>(state.range(1));
+    SkinCatalogue probe;
+    FillSkinCatalogue(probe, vista, dpi);
+    size_t decoded = DecodedBytes(probe);
+    FreeSkin(probe, vista);
+    MeasureAgainstFloor(state, decoded, [vista, dpi] {
+        SkinCatalogue skin;
+        FillSkinCatalogue(skin, vista, dpi);
+        benchmark::DoNotOptimize(skin.slots[0]);
+        FreeSkin(skin, vista);
+    });
+    state.counters["decoded_MB"] = static_cast<double>(decoded) / 1e6;
+}
+BENCHMARK(SkinLoadAtScale)
+    ->Args({0, 144})
+    ->Args({0, 192})
+    ->Args({1, 144})
+    ->Args({1, 192})
+    ->Args({1, 216})
+    ->ArgNames({"vista", "dpi"})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole panel at 150 % and 200 %: the panel's skin and window at that
+// scale for the run, then back to 96 DPI.
+void FullPaintAtScale(benchmark::State& state) {
+    int dpi = static_cast<int>(state.range(0));
+    auto scaleTo = [](int to) {
+        FreeSkin(skinCatalogue, vistaMode);
+        FillSkinCatalogue(skinCatalogue, vistaMode, to);
+        theDialog->dpi = to;
+        SetWindowPos(theDialog->m_hWnd, nullptr, 0, 0, ToPixels(panelWidth, to), ToPixels(panelHeight, to),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    scaleTo(dpi);
+    MeasureAgainstFloor(state, static_cast<size_t>(ToPixels(panelWidth, dpi)) * ToPixels(panelHeight, dpi) * 4,
+                        [] { theDialog->OnPaint(); });
+    scaleTo(kPanelDpi);
+}
+BENCHMARK(FullPaintAtScale)->Arg(144)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMicrosecond);
+
 // One slider strip, as on every pointer move of a drag.
 void BrightnessSliderRedraw(benchmark::State& state) {
     MeasureAgainstFloor(state, static_cast<size_t>(SliderTrackWidth) * SliderStripHeight * 4,

@@ -26,20 +26,25 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The resource script names its files relative to the source tree.
 set(SKIN_FILES_FOR_RC ${CMAKE_SOURCE_DIR}/skin/icon128.ico)
-file(GLOB SKIN_PNGS_FOR_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/[0-9]*.png)
+file(GLOB SKIN_PNGS_FOR_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/[0-9]*.png ${CMAKE_SOURCE_DIR}/skin/dpi*/[0-9]*.png)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/res/quellpad.rc PROPERTIES
   OBJECT_DEPENDS "${SKIN_PNGS_FOR_RC};${SKIN_FILES_FOR_RC};${CMAKE_SOURCE_DIR}/res/resource_ids.h;${CMAKE_SOURCE_DIR}/res/strings.inc")
 
+# The program, layer by layer, as on the host (cmake/ProgramLayers.cmake).
+include(${CMAKE_SOURCE_DIR}/cmake/ProgramLayers.cmake)
+add_library(quellpad_windows_system INTERFACE)
+target_link_libraries(quellpad_windows_system INTERFACE freeimage_static
+  user32 gdi32 msimg32 winmm ole32 oleaut32 oleacc advapi32 wtsapi32 uuid)
+quellpad_program_layers(SYSTEM_API quellpad_windows_system)
+
 add_executable(quellpad WIN32
-  ${PROGRAM_SOURCES}
   ${CMAKE_SOURCE_DIR}/platform/framework/win32_main.cpp
   ${CMAKE_SOURCE_DIR}/res/quellpad.rc)
 # Its icon is in res/quellpad.rc.
 include(${CMAKE_SOURCE_DIR}/cmake/WindowsResources.cmake)
-quellpad_windows_resources(quellpad DESCRIPTION "Quellpad quick settings panel")
+quellpad_windows_resources(quellpad DESCRIPTION "Quellpad quick settings panel" PER_MONITOR_DPI)
 target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(quellpad PRIVATE freeimage_static
-  user32 gdi32 msimg32 winmm ole32 oleaut32 oleacc advapi32 wtsapi32 uuid)
+target_link_libraries(quellpad PRIVATE quellpad_program)
 
 add_subdirectory(tools/win)
 add_subdirectory(companions)

@@ -4,11 +4,13 @@
 # them through quellpad_windows_resources; the version is the project's
 # (project() in the top CMakeLists.txt), the setup's as well.
 #
-#   quellpad_windows_resources(TARGET DESCRIPTION "what it is" [ICON])
+#   quellpad_windows_resources(TARGET DESCRIPTION "what it is" [ICON] [PER_MONITOR_DPI])
 #
 # ICON adds skin/icon128.ico as icon 128 (IDR_MAINFRAME), which the panel's
 # own res/quellpad.rc carries already. An executable gets the manifest
-# (res/quellpad.manifest.in), a DLL only the version.
+# (res/quellpad.manifest.in), a DLL only the version. PER_MONITOR_DPI says
+# in the manifest that the program draws itself at every monitor's scale;
+# without it Windows scales the program's windows as pictures.
 set(QUELLPAD_COMPANY "Quellpad")
 set(QUELLPAD_PRODUCT "Quellpad")
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
@@ -18,7 +20,7 @@ else()
 endif()
 
 function(quellpad_windows_resources target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "ICON" "DESCRIPTION" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ICON;PER_MONITOR_DPI" "DESCRIPTION" "")
   if(NOT arg_DESCRIPTION)
     message(FATAL_ERROR "quellpad_windows_resources(${target}): DESCRIPTION missing")
   endif()
@@ -30,6 +32,13 @@ function(quellpad_windows_resources target)
 
   # The values the templates use.
   set(RES_DESCRIPTION "${arg_DESCRIPTION}")
+  if(arg_PER_MONITOR_DPI)
+    set(RES_DPI_AWARE "true/pm")
+    set(RES_DPI_AWARENESS "PerMonitorV2, PerMonitor")
+  else()
+    set(RES_DPI_AWARE "false")
+    set(RES_DPI_AWARENESS "unaware")
+  endif()
   set(RES_NAME "${output_name}")
   set(RES_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
   set(RES_VERSION_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")

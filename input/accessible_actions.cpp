@@ -1,13 +1,10 @@
 #include "input/accessible_actions.h"
 
-#include "backends/brightness.h"
 #include "backends/system_version.h"
-#include "input/navigation.h"
-#include "panel/accessible_model.h"
+#include "input/panel_input.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
 
-bool ChooseFromAccessibility(CQuellpadDlg& dialog, int item) {
+bool ChooseFromAccessibility(CPanelInput& dialog, int item) {
     int row = RowOfItem(item);
     const RowDefinition* definition = row >= 0 ? RowAt(static_cast<uint32_t>(row)) : nullptr;
     if (!definition || definition->kind != RowKind::Buttons || !RowShown(dialog, static_cast<uint32_t>(row)) ||
@@ -28,19 +25,10 @@ bool ChooseFromAccessibility(CQuellpadDlg& dialog, int item) {
     return true;
 }
 
-bool SetSliderFromAccessibility(CQuellpadDlg& dialog, int item, int32_t value) {
-    if ((item != BrightnessKnob && item != VolumeKnob) || !dialog.itemEnabled[item]) return false;
-    if (item == BrightnessKnob) {
-        dialog.brightnessLevel = value < 0 ? 0 : value > static_cast<int32_t>(kTopBrightnessLevel) ? kTopBrightnessLevel
-                                                                                                   : static_cast<uint32_t>(value);
-        TheBrightness().SetLevel(dialog.brightnessLevel);
-    } else {
-        if (dialog.volumeMax == dialog.volumeMin) return false;  // no steps to go to
-        dialog.volume.Unmute();  // as the keys do
-        dialog.volumeStep = VolumeStepOfPercent(value);
-        dialog.volumeValue = VolumeValueOfStep(dialog.volumeStep, dialog.volumeMin, dialog.volumeMax);
-        dialog.volume.SetValue(dialog.volumeValue);
-    }
+bool SetSliderFromAccessibility(CPanelInput& dialog, int item, int32_t value) {
+    if (!IsKnob(item) || !dialog.itemEnabled[item]) return false;
+    const SliderDefinition& slider = *RowAt(static_cast<uint32_t>(RowOfItem(item)))->slider;
+    if (!slider.putAccessibleValue(dialog, dialog, value)) return false;
     dialog.RequestFullRepaint();
     if (dialog.panelShown) dialog.RestartAutoHide();
     return true;

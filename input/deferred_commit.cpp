@@ -1,10 +1,10 @@
 // A choice made with the keyboard in a button row waits 2 s for further keys
 // before it reaches its back-end, so the display and the sibling programs do
 // not switch through every choice on the way.
+#include "input/panel_input.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
 
-UINT CQuellpadDlg::BeginCandidate(UINT current) {
+UINT CPanelInput::BeginCandidate(UINT current) {
     if (commitPending) {
         // The candidate on display moves on from where it stands.
         KillTimer(m_hWnd, TIMER_COMMIT);
@@ -14,7 +14,7 @@ UINT CQuellpadDlg::BeginCandidate(UINT current) {
     return current;
 }
 
-void CQuellpadDlg::ProposeChoice(UINT candidate, UINT itemOffset, UINT current) {
+void CPanelInput::ProposeChoice(UINT candidate, UINT itemOffset, UINT current) {
     activeItem = static_cast<int32_t>(candidate + itemOffset);
     pendingChoice = candidate;
     RequestFullRepaint();
@@ -24,7 +24,7 @@ void CQuellpadDlg::ProposeChoice(UINT candidate, UINT itemOffset, UINT current) 
     }
 }
 
-void CQuellpadDlg::ApplyHighlightedChoice() {
+void CPanelInput::ApplyHighlightedChoice() {
     const RowDefinition* row = RowAt(focusRow);
     if (!row || row->kind != RowKind::Buttons || !RowShown(*this, focusRow)) return;
     if (row->gated && !RowItemsEnabled(*this, *row)) return;
@@ -33,7 +33,7 @@ void CQuellpadDlg::ApplyHighlightedChoice() {
     ApplyChoice(focusRow, activeItem);
 }
 
-void CQuellpadDlg::ApplyChoice(uint32_t row, int item) {
+void CPanelInput::ApplyChoice(uint32_t row, int item) {
     const RowDefinition* definition = RowAt(row);
     if (!definition || !definition->apply) return;
     uint32_t choice = ChoiceOfItem(*definition, item);
@@ -44,7 +44,7 @@ void CQuellpadDlg::ApplyChoice(uint32_t row, int item) {
     definition->apply(*this);
 }
 
-void CQuellpadDlg::CommitPendingChoice() {
+void CPanelInput::CommitPendingChoice() {
     if (!commitPending) return;
     KillTimer(m_hWnd, TIMER_COMMIT);
     commitPending = 0;
@@ -52,7 +52,14 @@ void CQuellpadDlg::CommitPendingChoice() {
     activeItem = -1;
 }
 
-void CQuellpadDlg::OnCommitTimer() {
+void CPanelInput::DropPendingChoice() {
+    if (!commitPending) return;
+    KillTimer(m_hWnd, TIMER_COMMIT);
+    commitPending = 0;
+    activeItem = -1;
+}
+
+void CPanelInput::OnCommitTimer() {
     KillTimer(m_hWnd, TIMER_COMMIT);
     commitPending = 0;
     ApplyHighlightedChoice();

@@ -24,32 +24,3 @@ uint32_t NextFocusRow(const PanelState& state, uint32_t start, Walk walk) {
     }
     return start;
 }
-
-uint32_t StepChoice(uint32_t choice, uint32_t choices, Walk walk) {
-    if (walk == Walk::Back) return (choice > 1 && choice <= choices) ? choice - 1 : choices;
-    return choice < choices ? choice + 1 : 1;
-}
-
-uint32_t StepCandidate(const PanelState& state, uint32_t start, uint32_t choices, int itemOffset, Walk walk) {
-    uint32_t choice = start;
-    for (uint32_t i = 0; i < choices; ++i) {
-        choice = StepChoice(choice, choices, walk);
-        if (choice == start || state.itemEnabled[static_cast<int>(choice) + itemOffset]) return choice;
-    }
-    return choice;
-}
-
-// 64-bit intermediates: a mixer may report bounds whose 32-bit products
-// would wrap; every in-range value gives what 32-bit arithmetic gives.
-uint32_t VolumeStepOf(uint32_t value, uint32_t volumeMin, uint32_t volumeMax) {
-    uint64_t range = volumeMax - volumeMin;
-    if (range == 0 || value <= volumeMin) return 0;
-    uint64_t step = static_cast<uint64_t>(value - volumeMin) * kTopVolumeStep / range;
-    return step > kTopVolumeStep ? kTopVolumeStep : static_cast<uint32_t>(step);
-}
-
-uint32_t VolumeValueOfStep(uint32_t step, uint32_t volumeMin, uint32_t volumeMax) {
-    uint64_t range = volumeMax - volumeMin;
-    if (step > kTopVolumeStep) step = kTopVolumeStep;
-    return volumeMin + static_cast<uint32_t>(step * range / kTopVolumeStep);
-}

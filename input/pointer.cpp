@@ -2,10 +2,13 @@
 // press on a track steps its slider, a button applies on release over it,
 // and a press on empty space drags the whole panel.
 #include "backends/system_version.h"
+#include "input/panel_input.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
+#include "panel/row_steps.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
+
+int captionDragging = 0;
 
 namespace {
 // Steps the slider of every track zone under the point whose slider is live;
@@ -26,13 +29,14 @@ bool StepTrackZones(PanelState& state, IRowHost& host, int x, int y) {
 }
 }  // namespace
 
-void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
+void CPanelInput::OnLButtonDown(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
     DisarmAutoHide();  // held down is not idle
     activeItem = HitTest(*this, vistaMode, point.x, point.y);
     if (activeItem == NoItem) {
         if (!StepTrackZones(*this, *this, point.x, point.y)) {
             // Empty space works as a title bar.
-            PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+            PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pixels.x, pixels.y));
             captionDragging = 1;
         }
     } else {
@@ -51,7 +55,8 @@ void CQuellpadDlg::OnLButtonDown(UINT, POINT point) {
     Default();
 }
 
-void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
+void CPanelInput::OnMouseMove(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
     if (IsKnob(activeItem)) {
         // The knob follows the pointer; its setting goes to the back-end at once.
         const RowDefinition& row = *RowAt(static_cast<uint32_t>(RowOfItem(activeItem)));
@@ -66,7 +71,8 @@ void CQuellpadDlg::OnMouseMove(UINT, POINT point) {
     Default();
 }
 
-void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
+void CPanelInput::OnLButtonUp(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
     int item = activeItem;
     if (commitPending) {
         // The pointer took over: a keyboard choice still waiting is dropped.
@@ -86,4 +92,7 @@ void CQuellpadDlg::OnLButtonUp(UINT, POINT point) {
 }
 
 // The second press of a quick double click: only a track steps again.
-void CQuellpadDlg::OnLButtonDblClk(UINT, POINT point) { StepTrackZones(*this, *this, point.x, point.y); }
+void CPanelInput::OnLButtonDblClk(UINT, POINT pixels) {
+    POINT point = ToPanelUnits(pixels);
+    StepTrackZones(*this, *this, point.x, point.y);
+}

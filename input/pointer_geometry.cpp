@@ -27,7 +27,7 @@ bool TrackZoneHolds(const PanelState& state, int zone, int knobWidth, int knobHe
     if (zone < 0 || zone >= kTrackZoneCount) return false;
     const TrackZone& track = kTrackZones[zone];
     const RowDefinition& row = *RowAt(static_cast<uint32_t>(track.row));
-    int top = row.knobTop;
+    int top = row.slider->knobTop;
     if (y < top || y >= top + knobHeight) return false;
     int knobLeft = state.itemX[row.firstItem];  // the row's one item is its knob
     if (track.key == VK_LEFT) return SliderTrackLeft <= x && x < knobLeft;
@@ -40,8 +40,8 @@ int RowBandAt(const PanelState& state, int vistaMode, int width, int x, int y) {
         if (row.shown && !(state.*row.shown)) continue;
         int32_t top = INT32_MAX, bottom = INT32_MIN;
         if (row.kind == RowKind::Slider) {
-            top = row.knobTop;
-            bottom = row.knobTop + state.itemHeight[row.firstItem];
+            top = row.slider->knobTop;
+            bottom = top + state.itemHeight[row.firstItem];
         } else {
             int end = row.firstItem + UsedItemCount(row, vistaMode);
             for (int i = row.firstItem; i < end; ++i) {

@@ -3,18 +3,19 @@
 // user) or Left would.
 #include "backends/system_version.h"
 #include "input/navigation.h"
+#include "input/panel_input.h"
 #include "input/pointer_geometry.h"
 #include "panel/layout.h"
 #include "panel/row_table.h"
-#include "shell/quellpad_dlg.h"
 
-LRESULT CQuellpadDlg::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+LRESULT CPanelInput::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     if (!panelShown) return 0;
     bool held = GetCapture() == m_hWnd;
     // A grabbed knob follows the pointer alone.
     if (held && IsKnob(activeItem)) return 0;
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
-    ScreenToClient(m_hWnd, &point);
+    POINT pixels{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates
+    ScreenToClient(m_hWnd, &pixels);
+    POINT point = ToPanelUnits(pixels);
     // Beside the panel the wheel is not the panel's.
     if (point.x < 0 || point.y < 0 || point.x >= panelWidth || point.y >= panelHeight) return 0;
 

@@ -348,30 +348,16 @@ FunctionEnd
 
 ; ---- the power schemes of the power manager (Vista and later) -------------
 
-; Creates scheme GUID named NAME, a copy of SOURCE (or of the balanced scheme
-; where SOURCE is missing), unless it exists. Those created are recorded so
-; that the uninstaller removes only them.
-!macro EnsurePowerScheme GUID SOURCE NAME
-  System::Call 'powrprof::PowerReadFriendlyName(p 0, g "${GUID}", p 0, p 0, p 0, *i 0 r1) i .r0'
-  ${If} $0 != 0
-    System::Call '*(&g16 "${GUID}") p .r2'
-    System::Call '*(p r2) p .r3'
-    System::Call 'powrprof::PowerDuplicateScheme(p 0, g "${SOURCE}", p r3) i .r0'
-    ${If} $0 != 0
-      System::Call 'powrprof::PowerDuplicateScheme(p 0, g "{381B4222-F694-41F0-9685-FF5BB260DF2E}", p r3) i .r0'
-    ${EndIf}
-    System::Free $3
-    System::Free $2
-    ${If} $0 == 0
-      StrLen $1 "${NAME}"
-      IntOp $1 $1 + 1
-      IntOp $1 $1 * 2
-      System::Call 'powrprof::PowerWriteFriendlyName(p 0, g "${GUID}", p 0, p 0, w "${NAME}", i r1) i .r0'
-      WriteRegStr HKLM "${OWN_KEY}\CreatedPowerSchemes" "${GUID}" "${NAME}"
-      DetailPrint "Power scheme created: ${NAME}"
-    ${Else}
-      DetailPrint "Power scheme ${NAME} could not be created ($0)"
-    ${EndIf}
+; The power manager makes the missing schemes of its four modes as a switch
+; to a mode would (a copy of Balanced with settings of its own, or of the
+; system scheme the mode stands for); its status is 16 plus one bit per mode
+; whose scheme it made. Those made are recorded so that the uninstaller
+; removes only them.
+!macro RecordPowerScheme STATUS BIT GUID NAME
+  IntOp $1 ${STATUS} & ${BIT}
+  ${If} $1 <> 0
+    WriteRegStr HKLM "${OWN_KEY}\CreatedPowerSchemes" "${GUID}" "${NAME}"
+    DetailPrint "Power scheme created: ${NAME}"
   ${EndIf}
 !macroend
 
@@ -480,10 +466,18 @@ SectionEnd
 
 !macro Install_power FILE
   ${If} ${AtLeastWinVista}
-    !insertmacro EnsurePowerScheme "{512A6AC6-EFC1-4441-85C9-CCCF29B69CD2}" "{8C5E7FDA-E8BF-4A96-9A85-A6E23A8C635C}" "High Performance Mode"
-    !insertmacro EnsurePowerScheme "{78DFEB2F-E5A8-40DD-80B5-D35C5DD37A26}" "{381B4222-F694-41F0-9685-FF5BB260DF2E}" "Entertainment Mode"
-    !insertmacro EnsurePowerScheme "{8833FF12-FEEE-4F7D-8A41-AF7DDA3AFAE6}" "{381B4222-F694-41F0-9685-FF5BB260DF2E}" "Quiet Office Mode"
-    !insertmacro EnsurePowerScheme "{DF011ED9-9131-49B9-8090-46963CFB65CE}" "{A1841308-3541-4FAB-BC81-F71556F20B4A}" "Battery Saving Mode"
+    nsExec::Exec '"$INSTDIR\${FILE}" schemes'
+    Pop $0
+    ${If} $0 < 16
+    ${OrIf} $0 > 31
+    ${OrIf} $0 == "error"
+      DetailPrint "The power schemes could not be created ($0)"
+    ${Else}
+      !insertmacro RecordPowerScheme $0 1 "{512A6AC6-EFC1-4441-85C9-CCCF29B69CD2}" "High Performance Mode"
+      !insertmacro RecordPowerScheme $0 2 "{78DFEB2F-E5A8-40DD-80B5-D35C5DD37A26}" "Entertainment Mode"
+      !insertmacro RecordPowerScheme $0 4 "{8833FF12-FEEE-4F7D-8A41-AF7DDA3AFAE6}" "Quiet Office Mode"
+      !insertmacro RecordPowerScheme $0 8 "{DF011ED9-9131-49B9-8090-46963CFB65CE}" "Battery Saving Mode"
+    ${EndIf}
   ${EndIf}
 !macroend
 

@@ -118,10 +118,11 @@ AccessibleNode AccessibleParent(const AccessibleNode& node) {
 int AccessibleNameId(const AccessibleNode& node, int vistaMode) {
     switch (node.kind) {
     case AccessibleNode::Panel: return IDS_ACCESSIBLE_PANEL;
-    case AccessibleNode::Row: return IDS_ROW_FIRST + node.row;
-    case AccessibleNode::Item:
-        // Only the power buttons read otherwise on Vista: four large ones.
-        return (vistaMode && node.row == RowPowerMode ? IDS_VISTA_ITEM_FIRST : IDS_ITEM_FIRST) + node.item;
+    case AccessibleNode::Row: return RowAt(static_cast<uint32_t>(node.row))->nameId;
+    case AccessibleNode::Item: {
+        const RowDefinition& row = *RowAt(static_cast<uint32_t>(node.row));
+        return (vistaMode ? row.vistaItemNames : row.xpItemNames)[node.item - row.firstItem];
+    }
     default: return 0;
     }
 }
@@ -166,31 +167,32 @@ int32_t VolumePercent(uint32_t value, uint32_t volumeMin, uint32_t volumeMax) {
     return static_cast<int32_t>((static_cast<uint64_t>(value - volumeMin) * 100 + range / 2) / range);
 }
 
-uint32_t VolumeStepOfPercent(int32_t percent) {
+int32_t BrightnessPercent(uint32_t level) {
+    if (level >= 15) return 100;
+    return static_cast<int32_t>((level * 200 + 15) / 30);  // level x 100 / 15, rounded
+}
+
+uint32_t StepOfPercent(int32_t percent) {
     if (percent <= 0) return 0;
     if (percent >= 100) return 15;
     return static_cast<uint32_t>((percent * 15 + 50) / 100);
 }
 
 bool AccessibleValue(const PanelState& state, const AccessibleNode& node, int32_t* value) {
-    if (node.kind != AccessibleNode::Item) return false;
-    if (node.item == BrightnessKnob) {
-        *value = static_cast<int32_t>(state.brightnessLevel);
-        return true;
-    }
-    if (node.item == VolumeKnob) {
-        *value = VolumePercent(state.volumeValue, state.volumeMin, state.volumeMax);
-        return true;
-    }
-    return false;
+    // An unavailable slider has no value at all, not 0.
+    if (node.kind != AccessibleNode::Item || !IsKnob(node.item) || !state.itemEnabled[node.item]) return false;
+    *value = RowAt(static_cast<uint32_t>(node.row))->slider->accessibleValue(state);
+    return true;
 }
 
 RECT AccessibleClientRect(const PanelState& state, int vistaMode, const AccessibleNode& node) {
     RECT rect{0, 0, panelWidth, panelHeight};
     if (node.kind == AccessibleNode::Item) {
         const RowDefinition& row = *RowAt(static_cast<uint32_t>(node.row));
-        if (row.kind == RowKind::Slider)
-            return RECT{SliderTrackLeft, row.knobTop, SliderTrackLeft + SliderTrackWidth, row.knobTop + SliderStripHeight};
+        if (row.kind == RowKind::Slider) {
+            int32_t top = row.slider->knobTop;
+            return RECT{SliderTrackLeft, top, SliderTrackLeft + SliderTrackWidth, top + SliderStripHeight};
+        }
         return RECT{state.itemX[node.item], state.itemY[node.item], state.itemX[node.item] + state.itemWidth[node.item],
                     state.itemY[node.item] + state.itemHeight[node.item]};
     }
@@ -241,9 +243,8 @@ AccessibleSnapshot TakeAccessibleSnapshot(const PanelState& state, int vistaMode
         snapshot.itemChild[item] = child;
         snapshot.itemState[item] = AccessibleState(state, vistaMode, node) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED);
     }
-    const int knobs[2] = {BrightnessKnob, VolumeKnob};
-    for (int k = 0; k < 2; ++k) {
-        AccessibleNode node = ItemNode(knobs[k]);
+    for (int k = 0; k < kSliderRowCount; ++k) {
+        AccessibleNode node = ItemNode(SliderRow(k).firstItem);
         snapshot.valueChild[k] = AccessibleChildId(state, vistaMode, node);
         AccessibleValue(state, node, &snapshot.value[k]);
     }
@@ -257,7 +258,7 @@ int AccessibleChanges(const AccessibleSnapshot& before, const AccessibleSnapshot
     for (int item = 0; item < kItemCount; ++item)
         if (now.itemChild[item] > 0 && now.itemState[item] != before.itemState[item])
             events[count++] = {EVENT_OBJECT_STATECHANGE, now.itemChild[item]};
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k < kSliderRowCount; ++k)
         if (now.valueChild[k] > 0 && now.value[k] != before.value[k])
             events[count++] = {EVENT_OBJECT_VALUECHANGE, now.valueChild[k]};
     return count;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "panel/panel_state.h"
+#include "panel/row_table.h"
 
 // A node of the tree: the panel itself, one of its rows, or an item of a row
 // (a slider's knob stands for the slider).
@@ -48,8 +49,10 @@ LONG AccessibleRole(const AccessibleNode& node);
 // disabled; a row whose items all are), checked (a row's current choice),
 // focusable, focused (the keyboard's node, while the panel is shown).
 DWORD AccessibleState(const PanelState& state, int vistaMode, const AccessibleNode& node);
-// A slider's value: the brightness level 0..15, the volume in percent of its
-// range. False for nodes without a value.
+// A slider's value, as its row's SliderDefinition reads it: in percent, as
+// the system's own sliders speak it (the brightness level of 0..15, the
+// volume of its range). False for nodes without a value, and for an
+// unavailable slider.
 bool AccessibleValue(const PanelState& state, const AccessibleNode& node, int32_t* value);
 // The node's rectangle in client pixels: an item's own, a slider's track
 // strip, a row's band across the panel, the whole panel.
@@ -60,10 +63,12 @@ AccessibleNode AccessibleNodeAt(const PanelState& state, int vistaMode, int x, i
 // button row the keyboard's candidate, else the current choice, else the row.
 AccessibleNode AccessibleFocus(const PanelState& state, int vistaMode);
 
-// The volume in percent of its range for a raw value, and the raw value of
-// the key step nearest to a percentage.
+// The volume in percent of its range for a raw value; a brightness level in
+// percent of 0..15; and the step of 0..15 nearest to a percentage (a
+// brightness level, or the volume's key step).
 int32_t VolumePercent(uint32_t value, uint32_t volumeMin, uint32_t volumeMax);
-uint32_t VolumeStepOfPercent(int32_t percent);
+int32_t BrightnessPercent(uint32_t level);
+uint32_t StepOfPercent(int32_t percent);
 
 // What the events compare: the keyboard's node, each item's unavailable and
 // checked flags, the sliders' values. Fixed size: taking one allocates nothing.
@@ -71,8 +76,8 @@ struct AccessibleSnapshot {
     LONG focus = 0;
     LONG itemChild[kItemCount] = {};  // 0: the item is not in the tree
     DWORD itemState[kItemCount] = {};
-    int32_t value[2] = {};  // brightness, volume
-    LONG valueChild[2] = {};
+    int32_t value[kSliderRowCount] = {};  // the sliders in table order
+    LONG valueChild[kSliderRowCount] = {};
 };
 AccessibleSnapshot TakeAccessibleSnapshot(const PanelState& state, int vistaMode);
 
@@ -80,7 +85,7 @@ struct AccessibleEvent {
     DWORD event;  // EVENT_OBJECT_*
     LONG child;
 };
-constexpr int kMaxAccessibleEvents = 1 + kItemCount + 2;
+constexpr int kMaxAccessibleEvents = 1 + kItemCount + kSliderRowCount;
 // The events from `before` to `now`, in order: the focus, then each item's
 // state, then each slider's value. Returns their count.
 int AccessibleChanges(const AccessibleSnapshot& before, const AccessibleSnapshot& now,

@@ -9,10 +9,10 @@ int colorButtonWidth = 0, colorButtonHeight = 0;
 int resolutionButtonWidth = 0, resolutionButtonHeight = 0;
 int powerButtonWidth = 0, powerButtonHeight = 0;
 
-void LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int colourEngineFound) {
+void LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int colorEngineFound) {
     for (const RowDefinition& row : kRowTable) {
-        int width = skin.Width(row.sizeSlot);
-        int height = skin.Height(row.sizeSlot);
+        int width = skin.Width(SkinCatalogue::SizeSlot(row));
+        int height = skin.Height(SkinCatalogue::SizeSlot(row));
         *row.groupWidth = width;
         *row.groupHeight = height;
         const ItemPlace* places = vistaMode ? row.vistaPlaces : row.xpPlaces;
@@ -31,8 +31,8 @@ void LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, in
         }
     }
     SetRowItemsEnabled(state, RowResolution, 1);
-    SetRowItemsEnabled(state, RowColorMode, colourEngineFound ? 1 : 0);
-    state.rowAvailable[RowColorMode] = colourEngineFound ? 1 : 0;
+    SetRowItemsEnabled(state, RowColorMode, colorEngineFound ? 1 : 0);
+    state.rowAvailable[RowColorMode] = colorEngineFound ? 1 : 0;
 }
 
 int HitTest(const PanelState& state, int vistaMode, int x, int y) {

@@ -5,8 +5,6 @@
 constexpr int SliderTrackLeft = 218;
 constexpr int SliderTrackWidth = 523;
 constexpr int SliderStripHeight = 73;
-constexpr int BrightnessKnobTop = 5;
-constexpr int VolumeKnobTop = 86;
 
 // The background's size, and so the window's; set once at start-up.
 extern int panelWidth, panelHeight;
@@ -22,7 +20,7 @@ struct SkinCatalogue;
 // The layout half of loading the skin: group sizes from the images, item
 // rectangles for XP or Vista, the colour row's flags from whether the colour
 // engine runs.
-void LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int colourEngineFound);
+void LayoutItems(PanelState& state, const SkinCatalogue& skin, int vistaMode, int colorEngineFound);
 
 // The item under a client point, or -1. The first match in item order wins;
 // items of hidden rows, and the four lower power items on Vista, are never found.

@@ -5,7 +5,9 @@
 #include "backends/power_manager_link.h"
 #include "backends/resolution.h"
 #include "backends/volume_control.h"
+#include "panel/accessible_model.h"
 #include "panel/knob_position.h"
+#include "panel/row_steps.h"
 
 namespace {
 
@@ -42,11 +44,34 @@ uint32_t VolumeAtLeft(const PanelState& state, int32_t left, int knobWidth) {
 // A muted knob would move silently.
 void UnmuteVolume(IRowHost& host) { host.Volume().Unmute(); }
 
+// Screen readers speak sliders in percent, as the system's own sliders.
+int32_t BrightnessValue(const PanelState& state) { return BrightnessPercent(state.brightnessLevel); }
+
+bool PutBrightness(PanelState& state, IRowHost&, int32_t percent) {
+    state.brightnessLevel = StepOfPercent(percent);  // the nearest level
+    TheBrightness().SetLevel(state.brightnessLevel);
+    return true;
+}
+
+int32_t VolumeValue(const PanelState& state) { return VolumePercent(state.volumeValue, state.volumeMin, state.volumeMax); }
+
+bool PutVolume(PanelState& state, IRowHost& host, int32_t percent) {
+    if (state.volumeMax == state.volumeMin) return false;  // no steps to go to
+    VolumeControl& volume = host.Volume();
+    volume.Unmute();  // as the keys do
+    state.volumeStep = StepOfPercent(percent);
+    state.volumeValue = VolumeValueOfStep(state.volumeStep, state.volumeMin, state.volumeMax);
+    volume.SetValue(state.volumeValue);
+    return true;
+}
+
 }  // namespace
 
-const SliderDefinition kBrightnessSlider = {&ReadBrightness, &WriteBrightness, &BrightnessKnobLeft, &BrightnessAtLeft,
-                                            nullptr};
-const SliderDefinition kVolumeSlider = {&ReadVolume, &WriteVolume, &VolumeKnobLeft, &VolumeAtLeft, &UnmuteVolume};
+const SliderDefinition kBrightnessSlider = {&ReadBrightness,     &WriteBrightness, &BrightnessKnobLeft,
+                                            &BrightnessAtLeft,   nullptr,          /* knob top */ 5,
+                                            &BrightnessValue,    &PutBrightness};
+const SliderDefinition kVolumeSlider = {&ReadVolume,   &WriteVolume,  &VolumeKnobLeft, &VolumeAtLeft,
+                                        &UnmuteVolume, /* knob top */ 86, &VolumeValue, &PutVolume};
 
 void ProbeBrightness(PanelState& state) { SetRowAvailable(state, RowBrightness, OpenBrightness() ? 1 : 0); }
 

@@ -5,7 +5,9 @@
 #include "backends/resolution.h"
 #include "panel/layout.h"
 #include "panel/row_backends.h"
+#include "panel/row_steps.h"
 #include "panel/skin_catalogue.h"
+#include "res/resource_ids.h"
 
 namespace {
 
@@ -36,6 +38,19 @@ const ItemLooks kVistaPowerLooks[kVistaPowerModeCount] = {
     {{209, 208, 207, 206}}, {{213, 212, 211, 210}}, {{217, 216, 215, 214}}, {{221, 220, 219, 218}},
 };
 
+constexpr int kBrightnessNames[] = {IDS_BRIGHTNESS_SLIDER};
+constexpr int kVolumeNames[] = {IDS_VOLUME_SLIDER};
+constexpr int kColorNames[kColorPresetCount] = {IDS_COLOR_NORMAL, IDS_COLOR_GAMMA,   IDS_COLOR_VIVID,
+                                                IDS_COLOR_THEATER, IDS_COLOR_SOFT, IDS_COLOR_MY_PROFILE};
+constexpr int kResolutionNames[kResolutionModeCount] = {IDS_RESOLUTION_800X480, IDS_RESOLUTION_800X600,
+                                                        IDS_RESOLUTION_1024X600};
+constexpr int kXpPowerNames[kXpPowerModeCount] = {IDS_POWER_SUPER,        IDS_POWER_HIGH,     IDS_POWER_GAME,
+                                                  IDS_POWER_DVD_MOVIE,    IDS_POWER_QUIET_OFFICE,
+                                                  IDS_POWER_PRESENTATION, IDS_POWER_CD_AUDIO, IDS_POWER_BATTERY_SAVING};
+// The four large buttons of Vista read by their own captions.
+constexpr int kVistaPowerNames[kVistaPowerModeCount] = {IDS_VISTA_POWER_HIGH_PERFORMANCE, IDS_VISTA_POWER_ENTERTAINMENT,
+                                                        IDS_VISTA_POWER_QUIET_OFFICE, IDS_VISTA_POWER_BATTERY_SAVING};
+
 void ReadColorChoice(PanelState& state) { ReadColorMode(state); }
 void ApplyColorChoice(PanelState& state) { SendColorMode(state); }
 void ApplyResolutionChoice(PanelState& state) { ApplyResolution(state); }
@@ -47,10 +62,11 @@ constexpr RowDefinition kRowTable[kRowCount] = {
     {
         RowBrightness, RowKind::Slider,
         /* items */ BrightnessKnob, 1, 1,
+        /* names: row, items on XP, on Vista */ IDS_ROW_BRIGHTNESS, kBrightnessNames, kBrightnessNames,
         /* setting, shown */ &PanelState::brightnessLevel, nullptr,
         /* looks */ nullptr, nullptr,
-        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
-        /* places, knob top */ nullptr, nullptr, BrightnessKnobTop,
+        /* size */ &knobWidth, &knobHeight,
+        /* places */ nullptr, nullptr,
         /* gated, skips disabled, key reads choice */ true, false, false,
         /* read, step, apply */ nullptr, &StepBrightnessRow, nullptr,
         /* slider */ &kBrightnessSlider,
@@ -58,10 +74,11 @@ constexpr RowDefinition kRowTable[kRowCount] = {
     {
         RowVolume, RowKind::Slider,
         /* items */ VolumeKnob, 1, 1,
+        /* names: row, items on XP, on Vista */ IDS_ROW_VOLUME, kVolumeNames, kVolumeNames,
         /* setting, shown */ &PanelState::volumeValue, nullptr,
         /* looks */ nullptr, nullptr,
-        /* size */ SkinCatalogue::KnobSlot(Normal), &knobWidth, &knobHeight,
-        /* places, knob top */ nullptr, nullptr, VolumeKnobTop,
+        /* size */ &knobWidth, &knobHeight,
+        /* places */ nullptr, nullptr,
         /* gated, skips disabled, key reads choice */ true, false, false,
         /* read, step, apply */ nullptr, &StepVolumeRow, nullptr,
         /* slider */ &kVolumeSlider,
@@ -70,10 +87,11 @@ constexpr RowDefinition kRowTable[kRowCount] = {
         // The engine's presets are all offered: no button is skipped.
         RowColorMode, RowKind::Buttons,
         /* items */ ColorNormal, kColorPresetCount, kColorPresetCount,
+        /* names: row, items on XP, on Vista */ IDS_ROW_COLOR_MODE, kColorNames, kColorNames,
         /* setting, shown */ &PanelState::colorMode, &PanelState::colorRowShown,
         /* looks */ kColorLooks, kColorLooks,
-        /* size */ SkinCatalogue::ButtonSlot(ColorNormal, Normal), &colorButtonWidth, &colorButtonHeight,
-        /* places, knob top */ kColorPlaces, kColorPlaces, 0,
+        /* size */ &colorButtonWidth, &colorButtonHeight,
+        /* places */ kColorPlaces, kColorPlaces,
         /* gated, skips disabled, key reads choice */ true, false, true,
         /* read, step, apply */ &ReadColorChoice, &StepButtonRow, &ApplyColorChoice,
         /* slider */ nullptr,
@@ -81,10 +99,11 @@ constexpr RowDefinition kRowTable[kRowCount] = {
     {
         RowResolution, RowKind::Buttons,
         /* items */ Res800x480, kResolutionModeCount, kResolutionModeCount,
+        /* names: row, items on XP, on Vista */ IDS_ROW_RESOLUTION, kResolutionNames, kResolutionNames,
         /* setting, shown */ &PanelState::resolutionMode, &PanelState::resolutionRowShown,
         /* looks */ kResolutionLooks, kResolutionLooks,
-        /* size */ SkinCatalogue::ButtonSlot(Res800x480, Normal), &resolutionButtonWidth, &resolutionButtonHeight,
-        /* places, knob top */ kResolutionPlaces, kResolutionPlaces, 0,
+        /* size */ &resolutionButtonWidth, &resolutionButtonHeight,
+        /* places */ kResolutionPlaces, kResolutionPlaces,
         /* gated, skips disabled, key reads choice */ false, true, false,
         /* read, step, apply */ &ReadCurrentResolution, &StepButtonRow, &ApplyResolutionChoice,
         /* slider */ nullptr,
@@ -92,10 +111,11 @@ constexpr RowDefinition kRowTable[kRowCount] = {
     {
         RowPowerMode, RowKind::Buttons,
         /* items */ Power1, kXpPowerModeCount, kVistaPowerModeCount,
+        /* names: row, items on XP, on Vista */ IDS_ROW_POWER_MODE, kXpPowerNames, kVistaPowerNames,
         /* setting, shown */ &PanelState::powerMode, &PanelState::powerRowShown,
         /* looks */ kXpPowerLooks, kVistaPowerLooks,
-        /* size */ SkinCatalogue::ButtonSlot(Power1, Normal), &powerButtonWidth, &powerButtonHeight,
-        /* places, knob top */ kXpPowerPlaces, kVistaPowerPlaces, 0,
+        /* size */ &powerButtonWidth, &powerButtonHeight,
+        /* places */ kXpPowerPlaces, kVistaPowerPlaces,
         /* gated, skips disabled, key reads choice */ false, true, false,
         /* read, step, apply */ &ReadPowerChoice, &StepButtonRow, &SendPowerMode,
         /* slider */ nullptr,
@@ -110,6 +130,60 @@ constexpr int SliderRowsOfTable() {
     return count;
 }
 static_assert(SliderRowsOfTable() == kSliderRowCount, "kSliderRowCount counts the table's sliders");
+
+constexpr int ButtonsOfTable() {
+    int count = 0;
+    for (const RowDefinition& row : kRowTable) count += row.kind == RowKind::Buttons ? row.itemCount : 0;
+    return count;
+}
+static_assert(SkinCatalogue::kFirstButtonSlot + 4 * ButtonsOfTable() == SkinCatalogue::kSlotCount,
+              "SkinCatalogue::kSlotCount holds four slots for every button of the table");
+
+// Every string id the table names is in the string table, and apart from
+// every other the program speaks: a row or an item added without a string
+// of its own, or with another's, does not build.
+#define QP_STRING(id, text) id,
+constexpr int kStringIds[] = {
+#include "res/strings.inc"
+};
+#undef QP_STRING
+
+constexpr bool InStringTable(int id) {
+    for (int known : kStringIds)
+        if (known == id) return true;
+    return false;
+}
+
+// The ids in the order a table walk meets them: the panel's and the
+// action's, then each row's, then its items' on XP and on Vista.
+struct NameIds {
+    int id[2 + kRowCount + 2 * kItemCount] = {};
+    int count = 0;
+};
+constexpr NameIds TableNameIds() {
+    NameIds names;
+    names.id[names.count++] = IDS_ACCESSIBLE_PANEL;
+    names.id[names.count++] = IDS_ACTION_CHOOSE;
+    for (const RowDefinition& row : kRowTable) {
+        names.id[names.count++] = row.nameId;
+        for (int k = 0; k < row.itemCount; ++k) names.id[names.count++] = row.xpItemNames[k];
+        // A Vista caption that is the XP one is the same string, not another.
+        for (int k = 0; k < row.vistaItemCount; ++k)
+            if (row.vistaItemNames[k] != row.xpItemNames[k]) names.id[names.count++] = row.vistaItemNames[k];
+    }
+    return names;
+}
+
+constexpr bool NamesKnownAndApart() {
+    constexpr NameIds names = TableNameIds();
+    for (int i = 0; i < names.count; ++i) {
+        if (!InStringTable(names.id[i])) return false;
+        for (int j = 0; j < i; ++j)
+            if (names.id[j] == names.id[i]) return false;
+    }
+    return true;
+}
+static_assert(NamesKnownAndApart(), "each row and item names a string of its own in res/strings.inc");
 
 // Where each PanelRow stands in the table, and the row of each item, worked
 // out once from the table.

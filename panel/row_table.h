@@ -50,6 +50,14 @@ struct SliderDefinition {
     uint32_t (*settingAtLeft)(const PanelState& state, int32_t left, int knobWidth);
     // What a press on the live knob does first; null for nothing.
     void (*press)(IRowHost& host);
+    // The knob's top edge, client pixels; its strip on the track starts there.
+    int32_t knobTop;
+    // The slider's value as a screen reader reads it.
+    int32_t (*accessibleValue)(const PanelState& state);
+    // A value a screen reader puts: taken to the nearest of the steps the
+    // keys make and handed to the back-end. False, nothing done, when the
+    // slider has no steps to go to.
+    bool (*putAccessibleValue)(PanelState& state, IRowHost& host, int32_t value);
 };
 
 // The slider rows of the table (two zones of the track each).
@@ -75,6 +83,11 @@ struct RowDefinition {
     int firstItem;
     int itemCount;
     int vistaItemCount;
+    // The names a screen reader speaks (string ids, res/resource_ids.h): the
+    // row's, and its items' on XP and on Vista, one for each item.
+    int nameId;
+    const int* xpItemNames;
+    const int* vistaItemNames;
     // The setting the row shows: the level or raw value of a slider, the
     // 1-based choice of a button row (button i stands for choice
     // i - firstItem + 1).
@@ -83,19 +96,18 @@ struct RowDefinition {
     int32_t PanelState::*shown;
 
     // The skin group: the resources of each used item's looks on XP and on
-    // Vista (null for the knobs, which share the knob's slots), the slot
-    // whose Normal image gives the items' size, and the layout values that
-    // keep that size.
+    // Vista (null for the knobs, which share the knob's slots), and the
+    // layout values that keep the items' size (the Normal image of the
+    // group's first slot, SkinCatalogue::SizeSlot).
     const ItemLooks* xpLooks;
     const ItemLooks* vistaLooks;
-    int sizeSlot;
     int* groupWidth;
     int* groupHeight;
     // Where the items lie on XP and on Vista, one place per used item; null
-    // for a knob, which painting places from its setting at the top below.
+    // for a knob, which painting places from its setting at its slider's
+    // knob top.
     const ItemPlace* xpPlaces;
     const ItemPlace* vistaPlaces;
-    int32_t knobTop;
 
     // Left/Right, and the commit, need the row's items enabled (they are
     // enabled and disabled together). Rows without the gate step whatever
@@ -146,12 +158,3 @@ uint32_t ChoiceOfItem(const RowDefinition& row, int item);
 // The button of a choice, and the offset between the two (item = choice + offset).
 int ItemOfChoice(const RowDefinition& row, uint32_t choice);
 int ItemOffset(const RowDefinition& row);
-
-// One step of a row, as Left (direction -1) or Right (+1) steps it: nothing
-// for a row that is not drawn, nor for a gated row whose items are disabled
-// (input/keyboard.cpp).
-void StepRow(PanelState& state, IRowHost& host, uint32_t row, int direction);
-// How each kind of row takes a step (input/keyboard.cpp).
-void StepBrightnessRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
-void StepVolumeRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);
-void StepButtonRow(PanelState& state, IRowHost& host, const RowDefinition& row, int direction);

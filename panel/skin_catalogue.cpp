@@ -7,14 +7,45 @@ SkinCatalogue skinCatalogue;
 
 namespace {
 
-int LastSlot(int vistaMode) { return vistaMode ? 56 : 72; }
+// Each button's first slot, in the table's order of buttons, and the last
+// slot each system loads, worked out once from the table.
+struct SlotIndex {
+    int firstSlot[kItemCount] = {};
+    int lastSlot[2] = {SkinCatalogue::KnobSlot(Disabled), SkinCatalogue::KnobSlot(Disabled)};
+    SlotIndex() {
+        int next = SkinCatalogue::kFirstButtonSlot;
+        for (const RowDefinition& row : kRowTable) {
+            if (row.kind != RowKind::Buttons) continue;
+            for (int k = 0; k < row.itemCount; ++k, next += 4) {
+                firstSlot[row.firstItem + k] = next;
+                for (int vista = 0; vista < 2; ++vista)
+                    if (k < UsedItemCount(row, vista) && next + Disabled > lastSlot[vista]) lastSlot[vista] = next + Disabled;
+            }
+        }
+    }
+};
+
+const SlotIndex& Slots() {
+    static const SlotIndex index;
+    return index;
+}
 
 }  // namespace
 
-int SkinCatalogue::Width(int slot) const { return slots[slot] ? static_cast<int>(FreeImage_GetWidth(slots[slot])) : 0; }
+int SkinCatalogue::ButtonSlot(int item, int state) { return Slots().firstSlot[item] + state; }
+
+int SkinCatalogue::SizeSlot(const RowDefinition& row) {
+    return row.kind == RowKind::Slider ? KnobSlot(Normal) : ButtonSlot(row.firstItem, Normal);
+}
+
+int SkinCatalogue::LastSlot(int vistaMode) { return Slots().lastSlot[vistaMode ? 1 : 0]; }
+
+int SkinCatalogue::Width(int slot) const {
+    return slots[slot] ? UnitsOfLength(static_cast<int>(FreeImage_GetWidth(slots[slot])), dpi) : 0;
+}
 
 int SkinCatalogue::Height(int slot) const {
-    return slots[slot] ? static_cast<int>(FreeImage_GetHeight(slots[slot])) : 0;
+    return slots[slot] ? UnitsOfLength(static_cast<int>(FreeImage_GetHeight(slots[slot])), dpi) : 0;
 }
 
 int SkinCatalogue::LoadedCount() const {
@@ -40,9 +71,25 @@ int SkinResourceId(int slot, int vistaMode) {
     return 0;
 }
 
-SkinImage LoadPngResource(int id) {
+int SkinSetDpi(int dpi) {
+    if (dpi <= kPanelDpi) return kPanelDpi;
+    for (int drawn : kDrawnSkinDpis)
+        if (drawn >= dpi) return drawn;
+    return kDrawnSkinDpis[sizeof kDrawnSkinDpis / sizeof kDrawnSkinDpis[0] - 1];
+}
+
+SkinImage LoadPngResource(int id, int setDpi) {
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "PNG");
+    // "PNG" at 96 DPI, "PNG120" for the set drawn for 120 DPI; the drawn
+    // DPIs have three digits.
+    char type[7] = "PNG";
+    if (setDpi != kPanelDpi && setDpi >= 100 && setDpi <= 999) {
+        type[3] = static_cast<char>('0' + setDpi / 100);
+        type[4] = static_cast<char>('0' + setDpi / 10 % 10);
+        type[5] = static_cast<char>('0' + setDpi % 10);
+        type[6] = '\0';
+    }
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), type);
     HGLOBAL handle = resource ? LoadResource(module, resource) : nullptr;
     if (!handle) return nullptr;
     DWORD size = SizeofResource(module, resource);
@@ -71,13 +118,30 @@ void PremultiplyAlpha(SkinImage image) {
     }
 }
 
-void FillSkinCatalogue(SkinCatalogue& skin, int vistaMode) {
-    for (int slot = 0; slot <= LastSlot(vistaMode); ++slot) skin.slots[slot] = LoadPngResource(SkinResourceId(slot, vistaMode));
+namespace {
+// An image of a set drawn for `from` made the size its units take at `to`.
+SkinImage Resampled(SkinImage image, int from, int to) {
+    if (!image || from == to) return image;
+    int width = ToPixels(UnitsOfLength(static_cast<int>(FreeImage_GetWidth(image)), from), to);
+    int height = ToPixels(UnitsOfLength(static_cast<int>(FreeImage_GetHeight(image)), from), to);
+    SkinImage scaled = FreeImage_Rescale(image, width, height, FILTER_CATMULLROM);
+    FreeImage_Unload(image);
+    return scaled;
+}
+}  // namespace
+
+void FillSkinCatalogue(SkinCatalogue& skin, int vistaMode, int dpi) {
+    const int setDpi = SkinSetDpi(dpi);
+    skin.dpi = dpi;
+    for (int slot = 0; slot <= SkinCatalogue::LastSlot(vistaMode); ++slot)
+        skin.slots[slot] = Resampled(LoadPngResource(SkinResourceId(slot, vistaMode), setDpi), setDpi, dpi);
     // The background has no alpha and is never premultiplied.
-    for (int slot = 1; slot <= LastSlot(vistaMode); ++slot) PremultiplyAlpha(skin.slots[slot]);
+    for (int slot = 1; slot <= SkinCatalogue::LastSlot(vistaMode); ++slot) PremultiplyAlpha(skin.slots[slot]);
 }
 
 void FreeSkin(SkinCatalogue& skin, int vistaMode) {
-    for (int slot = 0; slot <= LastSlot(vistaMode); ++slot)
+    for (int slot = 0; slot <= SkinCatalogue::LastSlot(vistaMode); ++slot) {
         if (skin.slots[slot]) FreeImage_Unload(skin.slots[slot]);
+        skin.slots[slot] = nullptr;
+    }
 }

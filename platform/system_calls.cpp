@@ -9,6 +9,7 @@ const char* FileName(SystemLibrary library) {
     case SystemLibrary::Kernel32: return "kernel32";
     case SystemLibrary::User32: return "USER32.DLL";
     case SystemLibrary::PowrProf: return "PowrProf.dll";
+    case SystemLibrary::Shcore: return "shcore.dll";
     }
     return "";
 }

@@ -1,6 +1,7 @@
 // The system functions looked up at run time, all in one table: each exists
 // only on some of the Windows versions the programs run on (IsWow64Process
-// from XP SP2, the Power* scheme functions from Vista), so none is imported
+// from XP SP2, the Power* scheme functions from Vista, the power-mode
+// overlays from Windows 10), so none is imported
 // and a caller that finds one missing does without it.
 #pragma once
 #include "platform/scoped_owners.h"
@@ -8,7 +9,7 @@
 
 // Where they live: kernel32 and user32 are in every process already and are
 // only looked up; PowrProf is loaded, from the system folder alone.
-enum class SystemLibrary { Kernel32, User32, PowrProf };
+enum class SystemLibrary { Kernel32, User32, PowrProf, Shcore };
 
 template <typename Function>
 struct SystemCall {
@@ -27,6 +28,17 @@ typedef DWORD(WINAPI* PowerReadFriendlyNameFunction)(HKEY userRootPowerKey, cons
                                                      const GUID* setting, UCHAR* buffer, DWORD* bufferSize);
 typedef DWORD(WINAPI* PowerWriteFriendlyNameFunction)(HKEY userRootPowerKey, const GUID* scheme, const GUID* subgroup,
                                                       const GUID* setting, UCHAR* buffer, DWORD bufferSize);
+// PowerWriteACValueIndex and PowerWriteDCValueIndex alike.
+typedef DWORD(WINAPI* PowerWriteValueIndexFunction)(HKEY rootPowerKey, const GUID* scheme, const GUID* subgroup,
+                                                    const GUID* setting, DWORD valueIndex);
+// PowerSetUserConfiguredACPowerMode and PowerSetUserConfiguredDCPowerMode alike.
+typedef DWORD(WINAPI* PowerSetUserConfiguredPowerModeFunction)(const GUID* powerMode);
+// Takes the overlay's GUID itself, not a pointer to it.
+typedef DWORD(WINAPI* PowerSetActiveOverlaySchemeFunction)(GUID overlayScheme);
+
+typedef UINT(WINAPI* GetDpiForWindowFunction)(HWND window);
+// The type is MONITOR_DPI_TYPE, an enumeration: passed as an int.
+typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);
 
 // The table.
 constexpr SystemCall<IsWow64ProcessFunction> kIsWow64Process{SystemLibrary::Kernel32, "IsWow64Process"};
@@ -47,6 +59,23 @@ constexpr SystemCall<PowerReadFriendlyNameFunction> kPowerReadFriendlyName{Syste
                                                                            "PowerReadFriendlyName"};
 constexpr SystemCall<PowerWriteFriendlyNameFunction> kPowerWriteFriendlyName{SystemLibrary::PowrProf,
                                                                              "PowerWriteFriendlyName"};
+constexpr SystemCall<PowerWriteValueIndexFunction> kPowerWriteACValueIndex{SystemLibrary::PowrProf,
+                                                                           "PowerWriteACValueIndex"};
+constexpr SystemCall<PowerWriteValueIndexFunction> kPowerWriteDCValueIndex{SystemLibrary::PowrProf,
+                                                                           "PowerWriteDCValueIndex"};
+// The power-mode overlays: Windows 10 from 1709 has the first, Windows 11
+// the two documented ones.
+constexpr SystemCall<PowerSetActiveOverlaySchemeFunction> kPowerSetActiveOverlayScheme{SystemLibrary::PowrProf,
+                                                                                       "PowerSetActiveOverlayScheme"};
+constexpr SystemCall<PowerSetUserConfiguredPowerModeFunction> kPowerSetUserConfiguredACPowerMode{
+    SystemLibrary::PowrProf, "PowerSetUserConfiguredACPowerMode"};
+constexpr SystemCall<PowerSetUserConfiguredPowerModeFunction> kPowerSetUserConfiguredDCPowerMode{
+    SystemLibrary::PowrProf, "PowerSetUserConfiguredDCPowerMode"};
+
+// A monitor's scale: per window from Windows 10 1607, per monitor (shcore)
+// from 8.1; before, the system DPI alone.
+constexpr SystemCall<GetDpiForWindowFunction> kGetDpiForWindow{SystemLibrary::User32, "GetDpiForWindow"};
+constexpr SystemCall<GetDpiForMonitorFunction> kGetDpiForMonitor{SystemLibrary::Shcore, "GetDpiForMonitor"};
 
 // A library every process holds (kernel32, user32); null where it is not.
 HMODULE LoadedSystemLibrary(SystemLibrary library);

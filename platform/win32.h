@@ -21,6 +21,11 @@
 #include <wbemcli.h>
 #include <oleacc.h>
 #include <cstdlib>
+// Newer than the XP target the headers are set to; the program only hears it
+// where the system sends it (8.1 and later).
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 #else
 #include <cstdlib>
 #include "win32/types.h"

@@ -26,6 +26,11 @@ constexpr uint32_t kOsdCodeOfVistaMode[kVistaPowerModeCount] = {2, 3, 5, 8};
 constexpr char kPowerStepKey[] = "Software\\TORQUA";
 constexpr char kPowerStepValue[] = "CurrentStep";
 
+// "quellpad-power schemes", run by the setup, makes the missing schemes of
+// the four modes and exits with this plus 1 << (mode - 1) for each scheme it
+// made (16..31); 1 where the system cannot make schemes.
+constexpr int kSchemesMadeStatus = 16;
+
 // A power scheme's GUID, laid out as the system's GUID.
 struct PowerSchemeGuid {
     uint32_t data1;

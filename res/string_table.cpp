@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "res/embedded_resources.h"
+#include "res/resource_ids.h"
 
 namespace {
 

@@ -20,12 +20,14 @@ shift 2
 version_commas="$(tr '.' ',' <<<"$version" | sed 's/,/, /g'), 0"
 
 # What each shipped binary carries besides its version: "manifest" (asInvoker),
-# "setup" (NSIS's manifest, requireAdministrator), "icon".
+# "setup" (NSIS's manifest, requireAdministrator), "icon", "per-monitor" (the
+# manifest says the program draws at each monitor's scale; a manifest
+# without it says the program is not DPI-aware).
 declare -A expected=(
-    [quellpad.exe]="manifest icon"
+    [quellpad.exe]="manifest icon per-monitor"
     [quellpadctl.exe]="manifest icon"
     [quellpad-color.exe]="manifest icon"
-    [quellpad-power.exe]="manifest icon"
+    [quellpad-power.exe]="manifest icon per-monitor"
     [quellpad-hotkey.exe]="manifest icon"
     [quellpad-display-service.dll]=""
     [quellpad-setup.exe]="setup"
@@ -103,8 +105,14 @@ for path in "$@"; do
             for id in $ids; do
                 grep -qi "supportedOS Id=\"{$id}\"" <<<"$manifest" || problem "the manifest lacks supportedOS {$id}"
             done
-            if [[ $wants == *" manifest "* ]] && ! grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifest"; then
-                problem "the manifest does not say the program is not DPI-aware"
+            if [[ $wants == *" manifest "* && $wants == *" per-monitor "* ]]; then
+                grep -q '<dpiAware[^>]*>true/pm</dpiAware>' <<<"$manifest" &&
+                    grep -q '<dpiAwareness[^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' <<<"$manifest" ||
+                    problem "the manifest does not say the program is per-monitor DPI-aware"
+            elif [[ $wants == *" manifest "* ]]; then
+                grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifest" &&
+                    grep -q '<dpiAwareness[^>]*>unaware</dpiAwareness>' <<<"$manifest" ||
+                    problem "the manifest does not say the program is not DPI-aware"
             fi
         fi
     elif [ -n "$manifest" ]; then

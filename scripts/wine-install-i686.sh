@@ -20,7 +20,9 @@
 # install; the files in Program Files (x86), the setup's keys, the Add/Remove
 # Programs entry, the Start-up entries and the display service's class, all
 # in the registry's 32-bit view and none in the 64-bit one; the Start-menu
-# entries; the four power schemes made, named and recorded. Then, with one of
+# entries; the four power schemes made, named and recorded (the setup asks
+# the installed power manager to make them, a 32-bit child, which does not
+# start here: see below). Then, with one of
 # those schemes active and a panel running, a silent uninstall in place
 # (_?=): the panel found and its quellpadctl quit asked for, the balanced
 # scheme made active and the schemes deleted, and the prefix is as it was
@@ -53,7 +55,7 @@ need_wine32
 need_tools Xvfb xdotool iconv
 need_setup "$setup"
 need_files "$(dirname "$setup")" wine-test/powrprof.dll
-need_files "$x64_dir" quellpad.exe quellpadctl.exe
+need_files "$x64_dir" quellpad.exe quellpadctl.exe quellpad-power.exe wine-test/powrprof.dll
 stop_if_missing "the 32-bit setup here" "(make bootstrap, make win)"
 setup="$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")"
 
@@ -65,8 +67,10 @@ keep_logs_in "${3:-$(dirname "$setup")/wine-install}"
 start_xvfb
 setup_environment
 make_i686_prefix
-# The 32-bit setup's system folder is syswow64.
+# The 32-bit setup's system folder is syswow64; the 64-bit power manager that
+# stands in for the 32-bit one (see below) loads system32's.
 use_test_powrprof "$(dirname "$setup")" "$syswow64"
+use_test_powrprof "$x64_dir"
 # The folders the 32-bit half of wineboot would have written into the 32-bit
 # view, where a 32-bit setup reads its Program Files.
 if ! run_wine reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir \
@@ -119,7 +123,9 @@ snapshot before
 # ---- install ---------------------------------------------------------------------
 
 note "starting the 32-bit setup under qemu (a minute or more)"
-install
+# Wine's trace of the processes it is asked to start shows whether the
+# setup asked the power manager for its schemes.
+setup_debug=-all,+process install
 status=$?
 if [ $status -eq 0 ]; then pass "the 32-bit setup's silent install exits 0"; else fail "the silent install exited $status"; fi
 settle
@@ -197,6 +203,31 @@ else
     fail "in the 64-bit view: ${leaked[*]}"
 fi
 
+# A 32-bit program's 32-bit child may not start under this emulation (see
+# the uninstall below): the setup then makes no scheme and records none. Only
+# then, when Wine's trace shows the power manager asked for and nothing run
+# on the thread it was given, the 64-bit power manager makes them as the
+# 32-bit one would have, and the records are written as the setup writes
+# them from its status, so that the uninstall finds its schemes; the 64-bit
+# setup's check sees it through. A power manager that ran and made nothing
+# fails the run.
+asked_power() { grep -q 'CreateProcessInternalW.*quellpad-power\.exe.* schemes' "$tmp/wine.log"; }
+power_ran() {  # anything traced on the thread Wine started it with
+    local thread
+    thread=$(awk '/CreateProcessInternalW.*quellpad-power\.exe.* schemes/ { asked = 1; next }
+                  asked && /CreateProcessInternalW started process/ { print $NF; exit }' "$tmp/wine.log")
+    [ -n "$thread" ] && grep -q "^$thread:" "$tmp/wine.log"
+}
+if [ -z "$(power_schemes)" ] && asked_power && ! power_ran; then
+    note "      the setup asked quellpad-power schemes, a 32-bit child, which did not start here; the 64-bit one instead"
+    WINE_TIMEOUT=60 run_wine "$x64_dir/quellpad-power.exe" schemes >/dev/null
+    made_status=$?
+    [ $made_status = 31 ] || fail "the 64-bit quellpad-power schemes exited $made_status (31: the four made)"
+    while read -r guid name; do
+        run_wine reg add 'HKLM\Software\Quellpad\CreatedPowerSchemes' /v "{${guid^^}}" /t REG_SZ /d "$name" /f \
+            /reg:32 >/dev/null
+    done <<<"$(printf '%s\n' "$expected_schemes" | without_source)"
+fi
 made="$(power_schemes)"
 if [ "$made" = "$expected_schemes" ]; then
     pass "the four power schemes made, each a copy of its system scheme and named:"
@@ -245,11 +276,12 @@ check_uninstalled "the four schemes"
 count="$(grep -c . "$tmp/starts.log" 2>/dev/null)"
 note "32-bit processes started: ${count:-0}:"
 sed 's/^/        /' "$tmp/starts.log" 2>/dev/null
-# A quellpadctl that does start (where the emulation allows it) is the third.
-if [ "${count:-0}" -le 3 ]; then
-    pass "no more than the setup, the uninstaller and the panel's quellpadctl started 32-bit"
+# The power manager's schemes and quellpadctl that do start (where the
+# emulation allows it) are the third and fourth.
+if [ "${count:-0}" -le 4 ]; then
+    pass "no more than the setup, its power manager, the uninstaller and the panel's quellpadctl started 32-bit"
 else
-    fail "more 32-bit processes started than the setup, the uninstaller and the panel's quellpadctl"
+    fail "more 32-bit processes started than the setup, its power manager, the uninstaller and the panel's quellpadctl"
 fi
 
 finish

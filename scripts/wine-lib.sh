@@ -343,6 +343,16 @@ peak_difference() {  # PICTURE PICTURE
         awk '{printf "%d\n", $1 * 255 + 0.5}'
 }
 same_picture() { [ "$(peak_difference "$1" "$2")" = 0 ]; }
+# The screenshots kept under docs/screens that this run makes (named after
+# its output folder in docs/screens/sources.txt) must equal this run's.
+check_kept_screens() {
+    local report
+    if report="$(bash "$(dirname "${BASH_SOURCE[0]}")/kept-screens.sh" check-run "$(basename "$out")" "$out")"; then
+        pass "the kept screenshots this run makes are as it makes them ($(grep -c ' is ' <<<"$report"))"
+    else
+        fail "kept screenshots differ from this run's: $(grep -v ' is ' <<<"$report" | tr '\n' ';')"
+    fi
+}
 # Per channel, out of 255: room for the rounding of the platform's blend.
 tolerance="${WINE_RUN_TOLERANCE:-3}"
 # SHOT GOLDEN NAME: the screenshot matches the host's golden image, said as a

@@ -371,4 +371,5 @@ else
     fail "quellpadctl quit: status '$(cat "$tmp/panel.status" 2>/dev/null)'"
 fi
 
+check_kept_screens
 finish

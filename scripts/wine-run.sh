@@ -220,6 +220,57 @@ fi
 # Idle for 5 s, the panel hides on its own.
 if wait_until 12 hidden; then pass "the idle panel hid itself"; else fail "the idle panel stayed shown"; fi
 
+# ---- dismissed by Escape and Alt+F4 ----------------------------------------------
+
+# The user's keys only dismiss the panel: Escape drops a choice still waiting
+# (nothing reaches the power manager), Alt+F4 applies it as Enter does, and
+# the program stays, so the next toggle shows the panel again. The focus is
+# still on the power modes, so Right proposes the next one.
+show_for_keys() {
+    ctl toggle && wait_until 10 shown && wait_until 5 opaque && timeout 5 xdotool windowfocus "$panel" 2>/dev/null
+}
+power_commands() { grep -c '^command ' "$power_log" 2>/dev/null; }
+commands_before="$(power_commands)"
+if show_for_keys; then
+    key Right Escape
+    if wait_until 5 hidden; then
+        sleep 3  # past the 2 s a waiting choice would take
+        if [ "$(power_commands)" = "$commands_before" ] && ! ended "$tmp/first.status"; then
+            pass "Escape hid the panel and dropped the choice waiting; the program runs on"
+        else
+            fail "after Escape: power commands $commands_before then $(power_commands), program status '$(cat "$tmp/first.status" 2>/dev/null)'"
+        fi
+    else
+        fail "Escape did not hide the shown panel"
+    fi
+else
+    fail "the panel did not show again after its idle hide"
+fi
+if show_for_keys; then
+    key Right alt+F4
+    if wait_until 5 hidden && wait_until 5 power_logged "command 0x00030922 0x00000000 mode 3 active" &&
+        ! ended "$tmp/first.status"; then
+        pass "Alt+F4 hid the panel and applied the choice waiting (Quiet Office); the program runs on"
+    else
+        fail "Alt+F4: the panel is $(map_state "$panel"), program status '$(cat "$tmp/first.status" 2>/dev/null)'," \
+             "the power manager's log: $(tail -n 2 "$power_log" 2>/dev/null | tr '\n' ';')"
+    fi
+    if show_for_keys; then pass "after Alt+F4 the toggle shows the panel again"; else fail "after Alt+F4 the toggle did not show the panel"; fi
+    # Entertainment again, which the run below expects: Left, then Enter
+    # applies it at once.
+    entertainment_chosen() { [ "$(grep -c '^command 0x00020922 0x00000000 mode 2 active' "$power_log")" -ge 2 ]; }
+    key Left Return
+    # The on-screen display the switch shows goes again before the run goes on.
+    osd_came_and_went() { wait_until 3 osd_shown; wait_until 6 osd_hidden; }
+    if wait_until 5 hidden && wait_until 5 entertainment_chosen && osd_came_and_went; then
+        pass "Left and Enter applied Entertainment at once and hid the panel"
+    else
+        fail "Left and Enter: the panel is $(map_state "$panel"), the power manager's log: $(tail -n 2 "$power_log" 2>/dev/null | tr '\n' ';')"
+    fi
+else
+    fail "the panel did not show again after Escape"
+fi
+
 # ---- quit ------------------------------------------------------------------------
 
 quit_and_check() {  # STATUS_FILE WHAT
@@ -618,4 +669,5 @@ else
     fail "quellpad-power quit: status '$(cat "$tmp/power.status" 2>/dev/null)'"
 fi
 
+check_kept_screens
 finish

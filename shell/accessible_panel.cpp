@@ -230,13 +230,15 @@ public:
         if (target.status != S_OK) return target.status;
         const CQuellpadDlg& dialog = *target.dialog;
         const AccessibleNode& node = target.node;
+        // In panel units; a reader is told screen pixels.
         RECT rect = AccessibleClientRect(dialog, vistaMode, node);
         POINT origin{0, 0};
         ClientToScreen(dialog.m_hWnd, &origin);
-        *left = rect.left + origin.x;
-        *top = rect.top + origin.y;
-        *width = rect.right - rect.left;
-        *height = rect.bottom - rect.top;
+        const int dpi = dialog.dpi;
+        *left = ToPixels(rect.left, dpi) + origin.x;
+        *top = ToPixels(rect.top, dpi) + origin.y;
+        *width = ToPixels(rect.right, dpi) - ToPixels(rect.left, dpi);
+        *height = ToPixels(rect.bottom, dpi) - ToPixels(rect.top, dpi);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
@@ -276,6 +278,7 @@ public:
         if (!dialog) return CO_E_OBJNOTCONNECTED;
         POINT point{x, y};
         ScreenToClient(dialog->m_hWnd, &point);
+        point = dialog->ToPanelUnits(point);
         AccessibleNode hit = AccessibleNodeAt(*dialog, vistaMode, point.x, point.y);
         // Only this node and what lies below it are this object's to answer.
         for (AccessibleNode up = hit; up.kind != AccessibleNode::None; up = AccessibleParent(up))

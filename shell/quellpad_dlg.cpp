@@ -1,7 +1,10 @@
 #include "shell/quellpad_dlg.h"
 
+#include "backends/brightness.h"
+#include "platform/display_scale.h"
 #include "backends/color_engine_link.h"
 #include "panel/layout.h"
+#include "panel/row_backends.h"
 #include "panel/skin_catalogue.h"
 #include "res/resource_ids.h"
 #include "shell/accessible_panel.h"
@@ -18,8 +21,10 @@ const MessageMapEntry kPanelMessages[] = {
     ON_MESSAGE(WM_MOUSEMOVE, &CQuellpadDlg::OnMouseMove),
     ON_MESSAGE(WM_MOUSEWHEEL, &CQuellpadDlg::OnMouseWheel),
     ON_MESSAGE(UM_PANEL_CONTROL, &CQuellpadDlg::OnPanelControl),
+    ON_MESSAGE(WM_SYSCOMMAND, &CQuellpadDlg::OnSysCommand),
     ON_MESSAGE(WM_POWERBROADCAST, &CQuellpadDlg::OnPowerBroadcast),
     ON_MESSAGE(WM_DISPLAYCHANGE, &CQuellpadDlg::OnDisplayChange),
+    ON_MESSAGE(WM_DPICHANGED, &CQuellpadDlg::OnDpiChanged),
     ON_MESSAGE(WM_WINDOWPOSCHANGING, &CQuellpadDlg::OnWindowPosChanging),
     ON_MESSAGE(WM_TIMER, &CQuellpadDlg::OnTimer),
     ON_MESSAGE(WM_WTSSESSION_CHANGE, &CQuellpadDlg::OnWtsSessionChange),
@@ -34,7 +39,7 @@ const MessageMap CQuellpadDlg::messageMap = {nullptr, kPanelMessages};
 
 const MessageMap* CQuellpadDlg::GetMessageMap() const { return &messageMap; }
 
-CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CDialog(IDD_QUELLPAD_DIALOG, parent) {
+CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CPanelInput(IDD_QUELLPAD_DIALOG, parent) {
     iconHandle = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     panelShown = 0;
     commitPending = 0;
@@ -63,16 +68,19 @@ BOOL CQuellpadDlg::OnInitDialog() {
     powerRowShown = 1;
     SetWindowTextA(m_hWnd, PANEL_WINDOW_TITLE);
 
+    // The skin of the scale the panel starts at: its window is on the
+    // primary monitor, where it is centred.
+    dpi = WindowDpi(m_hWnd);
     FreeImage_Initialise(TRUE);
     LoadSkinAndLayout();
     panelWidth = skinCatalogue.Width(SkinCatalogue::kBackgroundSlot);
     panelHeight = skinCatalogue.Height(SkinCatalogue::kBackgroundSlot);
 
     // Centred; the arithmetic shift rounds toward minus infinity on small screens.
-    panelLeft = (GetSystemMetrics(SM_CXSCREEN) - panelWidth) >> 1;
-    panelTop = (GetSystemMetrics(SM_CYSCREEN) - panelHeight) >> 1;
+    panelLeft = (GetSystemMetrics(SM_CXSCREEN) - PixelWidth()) >> 1;
+    panelTop = (GetSystemMetrics(SM_CYSCREEN) - PixelHeight()) >> 1;
     // Only places and sizes the window while it is kept hidden.
-    SetWindowPos(m_hWnd, HWND_TOP, panelLeft, panelTop, panelWidth, panelHeight, SWP_SHOWWINDOW);
+    SetWindowPos(m_hWnd, HWND_TOP, panelLeft, panelTop, PixelWidth(), PixelHeight(), SWP_SHOWWINDOW);
 
     StartupRefresh();
 
@@ -89,7 +97,7 @@ BOOL CQuellpadDlg::OnInitDialog() {
     else
         fadeEnabled = 0;
 
-    StartupColorMode();
+    ReadColorMode(*this);
 
     mouseHook = SetWindowsHookExA(WH_MOUSE, &CQuellpadDlg::MouseHookProc, AfxGetInstanceHandle(), GetCurrentThreadId());
     WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
@@ -102,7 +110,7 @@ void CQuellpadDlg::OnDestroy() {
     Default();
     FreeSkin(skinCatalogue, vistaMode);
     FreeImage_DeInitialise();
-    CloseBrightnessDevice();
+    CloseBrightness();
     if (mouseHook) {
         UnhookWindowsHookEx(mouseHook);
         mouseHook = nullptr;
@@ -112,16 +120,14 @@ void CQuellpadDlg::OnDestroy() {
 
 LRESULT CQuellpadDlg::OnPanelQuit(WPARAM wParam, LPARAM lParam) {
     if (wParam != kQuitCode || lParam != 0) return 0;
-    StopVolumeNotifications();
+    volume.StopNotifications();
     OnOK();
     return 0;
 }
 
 int CQuellpadDlg::LoadSkinAndLayout() {
-    FillSkinCatalogue(skinCatalogue, vistaMode);
-    int colourEngineFound = ColorEngineRunning() ? 1 : 0;
-    LayoutItems(*this, skinCatalogue, vistaMode, colourEngineFound);
-    return colourEngineFound;
+    FillSkinCatalogue(skinCatalogue, vistaMode, dpi);
+    int colorEngineFound = ColorEngineRunning() ? 1 : 0;
+    LayoutItems(*this, skinCatalogue, vistaMode, colorEngineFound);
+    return colorEngineFound;
 }
-
-void CQuellpadDlg::RequestFullRepaint() { InvalidateRect(m_hWnd, nullptr, FALSE); }

@@ -1,8 +1,8 @@
-// The start-up probes of the two slider rows, their redraws when the
-// outside changed them, and their teardown. Whether they are available is
-// decided here once for the whole run; only the brightness through Windows
-// can still give up later (see kBrightnessSlider's read).
-#include "backends/brightness.h"
+// The volume row's start-up probe, and the two slider rows' redraws when the
+// outside changed them. Whether the sliders are available is decided at
+// start-up once for the whole run (the brightness in the start-up refresh);
+// only the brightness through Windows can still give up later (see
+// kBrightnessSlider's read).
 #include "panel/row_backends.h"
 #include "panel/row_table.h"
 #include "shell/quellpad_dlg.h"
@@ -16,12 +16,18 @@ void CQuellpadDlg::ProbeVolumeAtStartup() {
     volumeMax = volume.GetMax();
 }
 
-void CQuellpadDlg::ProbeBrightnessAtStartup() { ProbeBrightness(*this); }
-
 // The hot-key service set the brightness.
 void CQuellpadDlg::RedrawBrightnessSlider() { RedrawSlider(RowBrightness); }
 
 void CQuellpadDlg::RedrawVolumeSlider() { RedrawSlider(RowVolume); }
+
+// The endpoint back-end calls this on a thread of the audio system, so it
+// only posts a repaint request to the UI thread and returns; it reads
+// nothing of the panel's state.
+void CQuellpadDlg::OnVolumeChanged(UINT32, UINT32) {
+    CQuellpadDlg* dialog = theDialog;
+    if (dialog && dialog->m_hWnd) PostMessageA(dialog->m_hWnd, UM_VOLUME_CHANGED, 0, 0);
+}
 
 // The audio system reports a change on a thread of its own; the report is
 // posted here so that the strip is drawn on the UI thread.
@@ -29,7 +35,3 @@ LRESULT CQuellpadDlg::OnVolumeChangedOnUiThread(WPARAM, LPARAM) {
     RedrawVolumeSlider();
     return 0;
 }
-
-void CQuellpadDlg::CloseBrightnessDevice() { CloseBrightness(); }
-
-void CQuellpadDlg::StopVolumeNotifications() { volume.StopNotifications(); }

@@ -13,8 +13,15 @@
 // probed in a fixed order, then the first keyboard focus is chosen.
 void CQuellpadDlg::StartupRefresh() {
     ProbeVolumeAtStartup();
-    ProbeBrightnessAtStartup();
-    ProbeDisplayAndPowerAtStartup();
+    ProbeBrightness(*this);
+    // Before the first focus row is chosen: the resolution and power rows, the
+    // current settings, and the resolution last chosen in the panel put back
+    // when the display shows another.
+    ProbeDisplayService(*this);
+    ProbePowerModes(*this);
+    ReadCurrentResolution(*this);
+    ReadPowerMode(*this);
+    RestoreLastResolution(*this, ReadLastResolution());
 
     focusRow = FirstFocusRow(*this);
     activeItem = -1;

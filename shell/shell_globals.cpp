@@ -6,4 +6,3 @@ SetLayeredAttributesFunction setLayeredAttributes = nullptr;
 int panelLeft = 0, panelTop = 0;
 int keepHidden = 1;
 int autoHideArmed = 0;
-int captionDragging = 0;

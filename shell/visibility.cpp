@@ -1,7 +1,9 @@
 // Showing and hiding the panel: the rule that keeps it hidden until the
 // first toggle, its place wholly on a screen, and the mouse hook that sees
 // the end of a caption drag.
+#include "panel/layout.h"
 #include "panel/row_backends.h"
+#include "panel/skin_catalogue.h"
 #include "protocol/panel_messages.h"
 #include "shell/placement.h"
 #include "shell/quellpad_app.h"
@@ -42,7 +44,7 @@ const DWORD kFadePauseMs = 25;
 void CQuellpadDlg::KeepPanelOnScreen() {
     // The remembered place may lie off every screen: the resolution row
     // shrinks the screen under the panel, monitors come and go.
-    PanelRect panel{panelLeft, panelTop, panelWidth, panelHeight};
+    PanelRect panel{panelLeft, panelTop, PixelWidth(), PixelHeight()};
     RECT rect = PanelScreenRect(panel);
     MONITORINFO info;
     info.cbSize = sizeof info;
@@ -68,13 +70,36 @@ LRESULT CQuellpadDlg::OnDisplayChange(WPARAM, LPARAM) {
     return Default();
 }
 
+int CQuellpadDlg::PixelWidth() const { return ToPixels(panelWidth, dpi); }
+int CQuellpadDlg::PixelHeight() const { return ToPixels(panelHeight, dpi); }
+
+LRESULT CQuellpadDlg::OnDpiChanged(WPARAM dpis, LPARAM suggested) {
+    int newDpi = LOWORD(dpis);
+    if (newDpi != dpi && newDpi >= 96 && newDpi <= 480) {
+        // Only the set in use is held.
+        FreeSkin(skinCatalogue, vistaMode);
+        dpi = newDpi;
+        FillSkinCatalogue(skinCatalogue, vistaMode, dpi);
+    }
+    // The place the system suggests, the panel's own size at the new scale;
+    // then, shown and not being dragged, wholly on a screen.
+    if (const RECT* rect = reinterpret_cast<const RECT*>(suggested)) {
+        panelLeft = rect->left;
+        panelTop = rect->top;
+    }
+    if (panelShown && !captionDragging) KeepPanelOnScreen();
+    SetWindowPos(m_hWnd, nullptr, panelLeft, panelTop, PixelWidth(), PixelHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+    RequestFullRepaint();
+    return 0;
+}
+
 void CQuellpadDlg::ShowPanel() {
     ShowTimeRefresh();
     KeepPanelOnScreen();
     // Invisible while it is placed and painted, so every fade step shows a
     // complete picture.
     if (fadeEnabled) setLayeredAttributes(m_hWnd, 0, 0, LWA_ALPHA);
-    SetWindowPos(m_hWnd, HWND_TOPMOST, panelLeft, panelTop, panelWidth, panelHeight, SWP_SHOWWINDOW);
+    SetWindowPos(m_hWnd, HWND_TOPMOST, panelLeft, panelTop, PixelWidth(), PixelHeight(), SWP_SHOWWINDOW);
     ShowWindow(m_hWnd, SW_SHOW);
     OnPaint();
     if (fadeEnabled) {
@@ -145,6 +170,28 @@ void CQuellpadDlg::OnNcLButtonUp(UINT, POINT) {
     Default();
 }
 
+void CQuellpadDlg::DismissPanel(PendingChoice pending) {
+    if (commitPending) {
+        if (pending == PendingChoice::Apply)
+            CommitPendingChoice();  // applied before the panel goes
+        else
+            DropPendingChoice();
+        RequestFullRepaint();
+    }
+    panelShown = 0;
+    DisarmAutoHide();
+    HidePanel();
+}
+
+LRESULT CQuellpadDlg::OnSysCommand(WPARAM command, LPARAM) {
+    // The system's Close would end the dialog, and with it the resident
+    // program: the user's Alt+F4 only dismisses the panel, as Enter does.
+    // WM_CLOSE and the OK and Cancel commands still end it.
+    if ((command & 0xFFF0) != SC_CLOSE) return Default();
+    if (panelShown) DismissPanel(PendingChoice::Apply);
+    return 0;
+}
+
 LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
     switch (wParam) {
     case kControlToggle:
@@ -154,14 +201,7 @@ LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
             ShowPanel();
             ArmAutoHide();
         } else {
-            // A keyboard choice still waiting is applied before the panel goes.
-            if (commitPending) {
-                CommitPendingChoice();
-                RequestFullRepaint();
-            }
-            panelShown = 0;
-            DisarmAutoHide();
-            HidePanel();
+            DismissPanel(PendingChoice::Apply);
         }
         break;
     case kControlBrightnessChanged:

@@ -29,19 +29,24 @@ std::vector<MonitorArea> Monitors() {
     primary.id = 1;
     primary.primary = true;
     primary.area = ScreenRect{0, 0, world.screenWidth, world.screenHeight};
+    primary.dpi = monitors.primaryDpi ? monitors.primaryDpi : world.systemDpi;
     // A taskbar deeper than the mode leaves an empty work area, never an inverted one.
     primary.work.left = std::min(monitors.takenLeft, world.screenWidth);
     primary.work.top = std::min(monitors.takenTop, world.screenHeight);
     primary.work.right = std::max(primary.work.left, world.screenWidth - monitors.takenRight);
     primary.work.bottom = std::max(primary.work.top, world.screenHeight - monitors.takenBottom);
     std::vector<MonitorArea> all{primary};
-    all.insert(all.end(), monitors.others.begin(), monitors.others.end());
+    for (MonitorArea other : monitors.others) {
+        if (!other.dpi) other.dpi = world.systemDpi;
+        all.push_back(other);
+    }
     return all;
 }
 
-std::string AttachMonitor(const ScreenRect& area, const ScreenRect* work, bool primary) {
+std::string AttachMonitor(const ScreenRect& area, const ScreenRect* work, bool primary, int dpi) {
     ScreenRect workArea = work ? *work : area;
     if (primary) {
+        monitors.primaryDpi = dpi;
         monitors.takenLeft = workArea.left - area.left;
         monitors.takenTop = workArea.top - area.top;
         monitors.takenRight = area.right - workArea.right;
@@ -57,6 +62,7 @@ std::string AttachMonitor(const ScreenRect& area, const ScreenRect* work, bool p
     added.id = monitors.nextId++;
     added.area = area;
     added.work = workArea;
+    added.dpi = dpi;
     monitors.others.push_back(added);
     NotifyDisplayChange();
     return "";
@@ -67,6 +73,17 @@ std::string DetachMonitor(int number) {
     if (number < 1 || number - 2 >= static_cast<int>(monitors.others.size())) return "an attached monitor";
     monitors.others.erase(monitors.others.begin() + (number - 2));
     NotifyDisplayChange();
+    return "";
+}
+
+std::string SetMonitorDpi(int number, int dpi) {
+    if (number < 1 || number - 2 >= static_cast<int>(monitors.others.size())) return "an attached monitor";
+    if (number == 1)
+        monitors.primaryDpi = dpi;
+    else
+        monitors.others[static_cast<size_t>(number - 2)].dpi = dpi;
+    Trace("monitor.dpi", "monitor=" + std::to_string(number) + " dpi=" + std::to_string(dpi));
+    host::NoteMonitorScaleChanged();
     return "";
 }
 

@@ -17,6 +17,7 @@ struct MonitorWorld {
     int takenLeft = 0, takenTop = 0, takenRight = 0, takenBottom = 0;
     std::vector<MonitorArea> others;  // beside the primary, in the order added
     int nextId = 2;                   // the primary's is 1
+    int primaryDpi = 0;               // the primary's scale; 0: the system DPI
 };
 
 MonitorWorld& TheMonitors();
@@ -24,7 +25,11 @@ MonitorWorld& TheMonitors();
 // One more monitor, or with `primary` the display itself (it lies at 0,0
 // and its size becomes the current mode's). Without `work` the work area is
 // the whole monitor. An error text when it cannot be attached.
-std::string AttachMonitor(const ScreenRect& area, const ScreenRect* work, bool primary);
+// DPI 0 gives it the system DPI.
+std::string AttachMonitor(const ScreenRect& area, const ScreenRect* work, bool primary, int dpi = 0);
+// The N-th monitor's scale changes (as in the display settings); the system
+// tells the windows it now holds. An error text when there is no such monitor.
+std::string SetMonitorDpi(int number, int dpi);
 // The N-th monitor in the order of Monitors(), counting from 1; the primary
 // cannot go. An error text when it cannot be removed.
 std::string DetachMonitor(int number);

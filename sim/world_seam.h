@@ -20,6 +20,9 @@ struct World {
     int osMinor = 1;
     int screenWidth = 1024;
     int screenHeight = 600;
+    // The system DPI: the primary monitor's scale at sign-in, what
+    // GetDeviceCaps answers for LOGPIXELSX (96 is 100 %).
+    int systemDpi = 96;
     bool layeredAvailable = true;  // user32 exports SetLayeredWindowAttributes
     bool instanceRunning = false;  // another instance already holds the mutex
     bool colorEngineRunning = false;  // the colour engine's window exists
@@ -73,6 +76,9 @@ struct MonitorArea {
     ScreenRect area;
     ScreenRect work;
     bool primary = false;
+    // Its scale as a DPI (96 is 100 %). Windows before 8.1 scales every
+    // monitor alike, by the system DPI: the stand-in answers that there.
+    int dpi = 96;
 };
 // Every attached monitor: the primary first, then the others in the order
 // they were added.

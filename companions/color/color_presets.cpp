@@ -9,7 +9,7 @@ struct Preset {
     const char* name;
     ColorCurve curve;
 };
-// The documented table (README, "The colour engine"): keep both in step.
+// The documented table (docs/user-guide.md, "The colour engine"): keep both in step.
 // Black stays black in every preset: some displays (Wine's among them)
 // refuse a ramp that starts above 0.
 const Preset kPresets[kPresetCount] = {

@@ -42,7 +42,7 @@ struct ProfileValues {
     ProfileValue gamma, contrast, red, green, blue;
 };
 ColorCurve MyProfileCurve(const ProfileValues& values);
-// The ranges MyProfileCurve accepts, for the README and the usage text.
+// The ranges MyProfileCurve accepts, for the user guide and the usage text.
 constexpr int kProfileGammaMin = 50, kProfileGammaMax = 300;
 constexpr int kProfileContrastMin = 50, kProfileContrastMax = 150;
 constexpr int kProfileGainMin = 60, kProfileGainMax = 100;

@@ -12,6 +12,7 @@
 #include "companions/color/color_presets.h"
 #include "companions/common/companion_log.h"
 #include "companions/common/single_instance.h"
+#include "platform/gdi_scope.h"
 #include "platform/scoped_owners.h"
 #include "platform/win32.h"
 #include "protocol/panel_messages.h"
@@ -81,11 +82,8 @@ ColorCurve ReadMyProfile() {
 }
 
 bool ReadRamp(GammaRamp* ramp) {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return false;
-    BOOL read = GetDeviceGammaRamp(screen, ramp);
-    ReleaseDC(nullptr, screen);
-    return read != FALSE;
+    CWindowDc screen(nullptr);
+    return screen && GetDeviceGammaRamp(screen, ramp) != FALSE;
 }
 
 // Sets the preset's ramp and reads it back: applied only when the display
@@ -98,14 +96,16 @@ bool ApplyPreset(int preset, const char* why) {
     BuildRamp(curve, &ramp);
     const char* name = PresetName(preset);
 
-    HDC screen = GetDC(nullptr);
-    if (!screen) {
-        Log("preset %d %s (%s): no screen to set a ramp on", preset, name, why);
-        return false;
+    BOOL set, read;
+    {
+        CWindowDc screen(nullptr);
+        if (!screen) {
+            Log("preset %d %s (%s): no screen to set a ramp on", preset, name, why);
+            return false;
+        }
+        set = SetDeviceGammaRamp(screen, &ramp);
+        read = set && GetDeviceGammaRamp(screen, &readBack);
     }
-    BOOL set = SetDeviceGammaRamp(screen, &ramp);
-    BOOL read = set && GetDeviceGammaRamp(screen, &readBack);
-    ReleaseDC(nullptr, screen);
     if (!set) {
         Log("preset %d %s (%s): the display refused the ramp", preset, name, why);
         return false;
@@ -178,9 +178,8 @@ LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_DESTROY:
         WTSUnRegisterSessionNotification(window);
         if (startRampRead) {
-            HDC screen = GetDC(nullptr);
+            CWindowDc screen(nullptr);
             if (screen && SetDeviceGammaRamp(screen, &startRamp)) Log("ending: the display's own ramp put back");
-            if (screen) ReleaseDC(nullptr, screen);
         }
         QuitCompanion();
         return 0;

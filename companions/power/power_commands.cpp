@@ -7,19 +7,12 @@ namespace {
 
 const int kXpScheme[9] = {-1, 3, 0, 3, 2, 1, 2, 4, 5};
 
-// The system's own schemes.
-const SchemeGuid kHighPerformance = {0x8C5E7FDA, 0xE8BF, 0x4A96, {0x9A, 0x85, 0xA6, 0xE2, 0x3A, 0x8C, 0x63, 0x5C}};
-const SchemeGuid kBalanced = {0x381B4222, 0xF694, 0x41F0, {0x96, 0x85, 0xFF, 0x5B, 0xB2, 0x60, 0xDF, 0x2E}};
-const SchemeGuid kPowerSaver = {0xA1841308, 0x3541, 0x4FAB, {0xBC, 0x81, 0xF7, 0x15, 0x56, 0xF2, 0x0B, 0x4A}};
-
 const VistaModeScheme kVistaSchemes[5] = {
     {},
-    {kVistaModeSchemes[0], kHighPerformance,
-     "High Performance Mode"},
-    {kVistaModeSchemes[1], kBalanced, "Entertainment Mode"},
-    {kVistaModeSchemes[2], kBalanced, "Quiet Office Mode"},
-    {kVistaModeSchemes[3], kPowerSaver,
-     "Battery Saving Mode"},
+    {kVistaModeSchemes[0], "High Performance Mode"},
+    {kVistaModeSchemes[1], "Entertainment Mode"},
+    {kVistaModeSchemes[2], "Quiet Office Mode"},
+    {kVistaModeSchemes[3], "Battery Saving Mode"},
 };
 
 uint32_t LowWord(uint64_t wParam) { return static_cast<uint32_t>(wParam & 0xFFFF); }
@@ -63,4 +56,11 @@ int StepText(int step, char* text, int size) {
     if (!text || size <= 0) return -1;
     int length = std::snprintf(text, static_cast<size_t>(size), "%d", step);
     return length >= 0 && length < size ? length : -1;
+}
+
+int SchemesMadeStatus(const bool made[kVistaPowerModeCount]) {
+    int status = kSchemesMadeStatus;
+    for (int mode = 1; mode <= kVistaPowerModeCount; ++mode)
+        if (made[mode - 1]) status |= 1 << (mode - 1);
+    return status;
 }

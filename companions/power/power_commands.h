@@ -36,11 +36,10 @@ PowerCommand DecodePowerManagerCommand(uint64_t wParam);
 // -1 for a step outside 1..8.
 int XpSchemeOfStep(int step);
 
-// The four Vista modes: the scheme the panel recognises for each, the
-// built-in scheme a missing one is made from, and its name.
+// The four Vista modes: the scheme the panel recognises for each and its
+// name (what a missing one is made from: companions/power/mode_plan.h).
 struct VistaModeScheme {
     SchemeGuid scheme;
-    SchemeGuid builtIn;
     const char* name;  // also what the on-screen display shows
 };
 // Mode 1..4; null for anything else.
@@ -58,3 +57,7 @@ int OsdModeOfCommand(uint64_t wParam);
 // Writes at most size bytes, terminator included; the text's length, or -1
 // when it does not fit.
 int StepText(int step, char* text, int size);
+
+// The exit status of "quellpad-power schemes": kSchemesMadeStatus plus one
+// bit per mode whose scheme it made, mode 1 the lowest.
+int SchemesMadeStatus(const bool made[kVistaPowerModeCount]);

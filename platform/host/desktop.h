@@ -59,6 +59,12 @@ struct Window {
     bool eraseNeeded = false;  // the update region asks for the background to be erased
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
+    // The DPI of the monitor holding it, as the program was last told
+    // (platform/host/dpi.cpp), and the rectangle WM_DPICHANGED suggests,
+    // kept here while the message may wait in the queue.
+    int dpi = 96;
+    RECT dpiSuggestion{0, 0, 0, 0};
+    bool dpiChanging = false;
     // A window of another program: messages sent or posted to it are handed
     // to this function at once instead of a queue.
     std::function<LRESULT(UINT, WPARAM, LPARAM)> foreign;
@@ -137,6 +143,14 @@ DWORD ThreadIdOfCaller();
 
 // Delivery helpers.
 LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The system's version is at least MAJOR.MINOR.
+bool AtLeastWindows(int major, int minor);
+// DPI (dpi.cpp): a new window takes the scale of its place; after a move or
+// a resize, a top-level window of the program that now lies mostly on a
+// monitor of another scale hears WM_DPICHANGED.
+void NoteWindowCreated(Window& window);
+void CheckWindowDpi(HWND window);
 // System messages whose lParam points at a record: Windows only sends them,
 // and refuses to post them (ERROR_MESSAGE_SYNC_ONLY), since the pointer would
 // mean nothing in the receiver.

@@ -86,7 +86,7 @@ std::vector<uint32_t>& WindowSurface(Window& window);
 
 // The dialog brush: the system's 3-D face colour (0x00RRGGBB), which the
 // dialog's default erase paints.
-constexpr uint32_t kDialogColour = 0xECE9D8;
+constexpr uint32_t kDialogColor = 0xECE9D8;
 // Fills the whole of what a device context draws on with an opaque colour
 // (0x00RRGGBB), as a background erase does; false for no such DC.
 bool FillDc(HDC dc, uint32_t colour);

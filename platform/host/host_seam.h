@@ -87,6 +87,9 @@ std::vector<HWND> TopLevelWindows();
 // thread and by other programs' windows; queued for the program's thread when
 // the driver sends it (only that thread runs the program's code).
 void SendFromSystem(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A monitor's scale changed: each window of the program on it hears of its
+// new DPI (WM_DPICHANGED), where the system tells programs so.
+void NoteMonitorScaleChanged();
 // The desktop as it is before the program starts: no windows, no queue.
 void ResetDesktop();
 // Makes a window the foreground window (the desktop before the program runs).

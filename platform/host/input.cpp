@@ -20,6 +20,10 @@ void Queue(const InputEvent& event) {
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     desktop.input.push_back(event);
 }
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
 }  // namespace
 
 void QueueMouseMove(POINT screen) { Queue(InputEvent{WM_MOUSEMOVE, screen, 0, 0}); }
@@ -32,13 +36,15 @@ void QueueMouseWheel(int delta, POINT screen) {
     Queue(InputEvent{WM_MOUSEWHEEL, screen, static_cast<WPARAM>(delta), 0});
 }
 
-void QueueKey(UINT virtualKey, bool down, bool repeat) {
-    // Repeat count 1; bit 30: the key was down before; bit 31: released.
+void QueueKey(UINT virtualKey, bool down, bool repeat, bool alt) {
+    // Repeat count 1; bit 29: Alt held (the context code); bit 30: the key
+    // was down before; bit 31: released.
     LPARAM data = 1;
+    if (alt) data |= 1L << 29;
     if (repeat || !down) data |= 1L << 30;
     if (!down) data |= static_cast<LPARAM>(1UL << 31);
-    Queue(InputEvent{down ? static_cast<UINT>(WM_KEYDOWN) : static_cast<UINT>(WM_KEYUP), POINT{0, 0},
-                     virtualKey & 0xFF, data});
+    UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    Queue(InputEvent{message, POINT{0, 0}, virtualKey & 0xFF, data});
 }
 
 bool TranslateInput(const InputEvent& event, MSG* msg) {
@@ -46,7 +52,7 @@ bool TranslateInput(const InputEvent& event, MSG* msg) {
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     *msg = MSG{};
     msg->time = static_cast<DWORD>(Now());
-    if (event.message == WM_KEYDOWN || event.message == WM_KEYUP) {
+    if (IsKeyMessage(event.message)) {
         Window* target = desktop.Find(desktop.focus);
         msg->pt = desktop.cursor;
         if (!target || target->foreign) return false;
@@ -92,8 +98,8 @@ bool TranslateInput(const InputEvent& event, MSG* msg) {
 void CommitInput(const InputEvent& event, const MSG& msg) {
     Desktop& desktop = Desktop::Get();
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
-    if (event.message == WM_KEYDOWN || event.message == WM_KEYUP) {
-        keyDown[event.key & 0xFF] = event.message == WM_KEYDOWN;
+    if (IsKeyMessage(event.message)) {
+        keyDown[event.key & 0xFF] = event.message == WM_KEYDOWN || event.message == WM_SYSKEYDOWN;
         return;
     }
     desktop.cursor = event.screen;

@@ -11,7 +11,9 @@ void QueueMouseButton(bool down, POINT screen);
 // A turn of the wheel by `delta` (WHEEL_DELTA a notch, away from the user
 // positive) with the pointer at `screen`.
 void QueueMouseWheel(int delta, POINT screen);
-void QueueKey(UINT virtualKey, bool down, bool repeat = false);
+// A key held with Alt arrives as a system key (WM_SYSKEYDOWN, WM_SYSKEYUP)
+// with the context bit set; Alt itself is not queued.
+void QueueKey(UINT virtualKey, bool down, bool repeat = false, bool alt = false);
 
 // Used by the message retrieval: works out the message for an event without
 // changing any state (false: nobody in the program receives it), then

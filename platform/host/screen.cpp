@@ -23,7 +23,7 @@ Image ComposeScreen() {
     Image screen;
     screen.width = world.screenWidth;
     screen.height = world.screenHeight;
-    screen.pixels.assign(static_cast<size_t>(screen.width) * screen.height, kDesktopColour);
+    screen.pixels.assign(static_cast<size_t>(screen.width) * screen.height, kDesktopColor);
     Desktop& desktop = Desktop::Get();
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     pixman_image_t* target = Wrap(screen.pixels, screen.width, screen.height, PIXMAN_x8r8g8b8);

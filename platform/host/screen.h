@@ -18,7 +18,7 @@ struct Image {
 };
 
 // The colour of the desktop behind every window.
-constexpr uint32_t kDesktopColour = 0x1C232B;
+constexpr uint32_t kDesktopColor = 0x1C232B;
 
 // The screen: the desktop, then every visible window that has been drawn,
 // back to front, each through its layered alpha. A layered window whose

@@ -92,7 +92,7 @@ LRESULT DefDlgProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE: PostMessageA(handle, WM_COMMAND, IDCANCEL, 0); return 0;
     case WM_ERASEBKGND:
         // The dialog's own erase: its client area in the dialog brush.
-        return host::FillDc(reinterpret_cast<HDC>(wParam), host::kDialogColour) ? 1 : 0;
+        return host::FillDc(reinterpret_cast<HDC>(wParam), host::kDialogColor) ? 1 : 0;
     default: return DefWindowProcA(handle, message, wParam, lParam);
     }
 }

@@ -309,6 +309,15 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND: return 1;
     case WM_CLOSE: DestroyWindow(handle); return 0;
+    // Alt+F4 is the window menu's Close: a system key F4 with the context
+    // bit (Alt held) becomes SC_CLOSE, and SC_CLOSE becomes WM_CLOSE, both
+    // sent (the WM_SYSKEYDOWN and WM_SYSCOMMAND documentation).
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
+        return 0;
     case WM_SETTEXT: window->title = lParam ? reinterpret_cast<const char*>(lParam) : ""; return TRUE;
     case WM_SETICON: {
         HICON* slot = wParam == ICON_BIG ? &window->bigIcon : &window->smallIcon;

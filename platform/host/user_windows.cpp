@@ -188,6 +188,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         window->extra.assign(static_cast<size_t>(std::max(0, it->second.wndExtra)), 0);
         window->threadId = host::ThreadIdOfCaller();
         window->enabled = !(style & WS_DISABLED);
+        host::NoteWindowCreated(*window);
         handle = window->handle;
         desktop.windows[handle] = std::move(window);
         desktop.zOrder.insert(desktop.zOrder.begin(), handle);
@@ -413,6 +414,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
     if (pos.flags & SWP_SHOWWINDOW) ApplyShowState(window, true);
     if (pos.flags & SWP_HIDEWINDOW) ApplyShowState(window, false);
     if (!window->foreign) host::CallWindow(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    if ((pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) host::CheckWindowDpi(handle);
     return TRUE;
 }
 

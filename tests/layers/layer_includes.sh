@@ -27,8 +27,6 @@ if [ -z "$files" ]; then
     exit 2
 fi
 
-# The .cpp files of input/ and panel/ that define members of the panel class
-# include its header: the one include allowed upward.
 printf '%s\n' "$files" | awk '
 function exists(path,    line, status) {
     if (path in known) return known[path]
@@ -83,7 +81,6 @@ function check(file, number, text, target,    from, to) {
     if (rank(from) > 0) {
         if (rank(to) == 0) return report(file, number, text, "the program includes only the program")
         if (rank(to) <= rank(from)) return
-        if ((from == "input" || from == "panel") && file ~ /\.cpp$/ && target == "shell/quellpad_dlg.h") return
         return report(file, number, text, from " includes " to ", a layer above it")
     }
     if (from == "stand-in") {

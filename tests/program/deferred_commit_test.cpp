@@ -100,7 +100,7 @@ TEST_F(DeferredCommit, ExpiryAppliesTheHighlightedItemOfTheFocusedRow) {
         const char* what;
         int row;
         int activeItem;     // as the proposal, or a pointer press, left it
-        bool colourEnabled;
+        bool colorEnabled;
         uint32_t PanelState::*mode;
         uint32_t modeAfter;
         int calls;
@@ -118,7 +118,7 @@ TEST_F(DeferredCommit, ExpiryAppliesTheHighlightedItemOfTheFocusedRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int item = ColorNormal; item <= ColorMyProfile; ++item) Panel().itemEnabled[item] = c.colourEnabled;
+        for (int item = ColorNormal; item <= ColorMyProfile; ++item) Panel().itemEnabled[item] = c.colorEnabled;
         Panel().focusRow = static_cast<uint32_t>(c.row);
         // Pending as after a proposal; the highlight may have moved since.
         Panel().ProposeChoice(2, 0, 1);

@@ -208,7 +208,7 @@ TEST_F(Links, ProbeCreatesTheServiceWhenItAppears) {
 
 // --- Colour -------------------------------------------------------------
 
-TEST_F(Links, ColourModeFromCurrentUserBeforeLocalMachine) {
+TEST_F(Links, ColorModeFromCurrentUserBeforeLocalMachine) {
     struct Case {
         const char* what;
         bool userKey;
@@ -245,7 +245,7 @@ TEST_F(Links, ColourModeFromCurrentUserBeforeLocalMachine) {
     EXPECT_EQ(sim::TraceCount("reg.open", "HKLM"), 0);
 }
 
-TEST_F(Links, ColourModeReachesTheEngineAsItsCommand) {
+TEST_F(Links, ColorModeReachesTheEngineAsItsCommand) {
     sim::TheWorld().colorEngineRunning = true;
     Begin();
     state.colorMode = 4;
@@ -259,7 +259,7 @@ TEST_F(Links, ColourModeReachesTheEngineAsItsCommand) {
     EXPECT_EQ(state.colorMode, 4u);
 }
 
-TEST_F(Links, UnknownColourModeIsNeverSent) {
+TEST_F(Links, UnknownColorModeIsNeverSent) {
     sim::TheWorld().colorEngineRunning = true;
     sim::TheRegistry().SetDword("HKCU", kZel, "TINTARO_MODE", 9);
     Begin();

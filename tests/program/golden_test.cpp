@@ -34,12 +34,12 @@ protected:
     void TearDown() override {
         if (process.Started() && !process.Ended()) Quit();
     }
-    void StartOn(bool vista, bool colourEngine) {
+    void StartOn(bool vista, bool colorEngine) {
         if (vista) {
             sim::TheWorld().osMajor = 6;
             sim::TheWorld().osMinor = 0;
         }
-        sim::TheWorld().colorEngineRunning = colourEngine;
+        sim::TheWorld().colorEngineRunning = colorEngine;
         Start();
         ASSERT_NE(theDialog, nullptr);
     }
@@ -132,7 +132,7 @@ TEST_F(Golden, XpEveryRowFocusOnBrightness) {
 struct SetByHand {
     const char* image;
     bool vista;
-    bool colourEngine;
+    bool colorEngine;
     int lastPower;
     uint32_t colorMode;  // 0: as the start-up read it
     uint32_t resolutionMode;
@@ -156,7 +156,7 @@ class GoldenSetByHand : public Golden, public ::testing::WithParamInterface<SetB
 
 TEST_P(GoldenSetByHand, Paints) {
     const SetByHand& c = GetParam();
-    StartOn(c.vista, c.colourEngine);
+    StartOn(c.vista, c.colorEngine);
     CQuellpadDlg& panel = Panel();
     SetRow(panel, RowBrightness, BrightnessKnob, BrightnessKnob, 0);
     SetRow(panel, RowVolume, VolumeKnob, VolumeKnob, 0);
@@ -197,6 +197,47 @@ TEST_F(Golden, VistaVolumeAndPowerManagerOnly) {
     EXPECT_EQ(panel.powerMode, 1u);
     Compare("vista_volume_and_power_manager");
 }
+
+// The same two notebooks at 150 % and 200 %, as the system DPI (what Wine's
+// LogPixels gives; scripts/wine-run-dpi.sh compares the Vista ones): the
+// panel painted from the skin drawn for that DPI, every place scaled.
+struct AtScale {
+    const char* image;
+    bool vista;
+    int dpi;
+};
+const AtScale kAtScale[] = {
+    {"vista_volume_and_power_manager_dpi144", true, 144},
+    {"vista_volume_and_power_manager_dpi192", true, 192},
+    {"xp_under_wine_dpi144", false, 144},
+    {"xp_under_wine_dpi192", false, 192},
+};
+
+void PrintTo(const AtScale& c, std::ostream* out) { *out << c.image; }
+
+class GoldenAtScale : public Golden, public ::testing::WithParamInterface<AtScale> {};
+
+TEST_P(GoldenAtScale, Paints) {
+    const AtScale& c = GetParam();
+    sim::TheWorld().systemDpi = c.dpi;
+    if (c.vista) {
+        sim::AudioEndpoint speakers;
+        speakers.scalar = 1.0f;
+        sim::TheAudioEndpoints().endpoints = {speakers};
+        sim::TheSiblings().powerManagerRunning = true;
+        sim::SetDisplayMode(1920, 1200, 32, 60);
+        StartOn(true, false);
+    } else {
+        StartAsXpUnderWine();
+    }
+    CQuellpadDlg& panel = Panel();
+    EXPECT_EQ(panel.dpi, c.dpi);
+    EXPECT_EQ(panel.itemX[Power1], 198);  // the layout keeps its units
+    Compare(c.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GoldenAtScale, ::testing::ValuesIn(kAtScale),
+                         [](const ::testing::TestParamInfo<AtScale>& info) { return std::string(info.param.image); });
 
 // XP under Wine (scripts/wine-run-xp.sh compares its screenshots with these
 // three): the panel on a notebook as StartAsXpUnderWine makes it.

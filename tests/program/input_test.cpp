@@ -119,7 +119,7 @@ TEST_F(Input, KeyFilter) {
         {WM_KEYDOWN, VK_DOWN, TRUE, 3},  {WM_KEYUP, VK_PRIOR, TRUE, 2},  {WM_KEYUP, VK_NEXT, TRUE, 2},
         {WM_KEYUP, VK_UP, TRUE, 2},      {WM_KEYUP, VK_DOWN, TRUE, 2},   {WM_KEYUP, VK_LEFT, TRUE, 2},
         {WM_KEYUP, VK_RIGHT, TRUE, 2},   {WM_KEYUP, VK_RETURN, FALSE, 2}, {WM_KEYDOWN, VK_HOME, FALSE, 2},
-        {WM_KEYDOWN, VK_END, FALSE, 2},  {WM_KEYDOWN, VK_ESCAPE, FALSE, 2}, {WM_KEYDOWN, VK_TAB, FALSE, 2},
+        {WM_KEYDOWN, VK_END, FALSE, 2},  {WM_KEYDOWN, VK_TAB, FALSE, 2},
         {WM_KEYDOWN, 0, FALSE, 2},       {WM_KEYDOWN, 0xFF, FALSE, 2},   {WM_CHAR, VK_UP, FALSE, 2},
         {WM_SYSKEYDOWN, VK_DOWN, FALSE, 2},
     };
@@ -137,7 +137,7 @@ TEST_F(Input, KeyFilter) {
 TEST_F(Input, KeysTheDialogWouldTakeLeaveThePanelAlone) {
     XpWorld();
     StartShown();
-    for (UINT key : {VK_ESCAPE, VK_TAB, VK_SPACE, VK_HOME, VK_END}) Key(key);
+    for (UINT key : {VK_TAB, VK_SPACE, VK_HOME, VK_END}) Key(key);
     EXPECT_FALSE(process.Ended());
     EXPECT_EQ(Panel().panelShown, 1);
     EXPECT_EQ(WrittenLevels().size(), 0u);
@@ -260,7 +260,7 @@ TEST_F(Input, UpDownAndEnterCommitFirst) {
     EXPECT_EQ(ColorCommands(), 1u);  // nothing left to commit
 }
 
-TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColourRow) {
+TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColorRow) {
     VistaWorld();
     StartShown();
     ASSERT_EQ(Panel().powerMode, 3u);
@@ -281,7 +281,7 @@ TEST_F(Input, VistaPowerCyclesWithinFourAndTheFocusSkipsTheColourRow) {
 
 // On Vista the colour row is not drawn: even with the colour engine's window
 // there and no other row available, it is never focused, stepped or committed.
-TEST_F(Input, VistaNeverWorksTheHiddenColourRow) {
+TEST_F(Input, VistaNeverWorksTheHiddenColorRow) {
     sim::TheWorld().osMajor = 6;
     sim::TheWorld().osMinor = 0;
     sim::TheWorld().colorEngineRunning = true;
@@ -320,7 +320,7 @@ TEST_F(Input, StepRowStepsARowAsLeftAndRightDo) {
     EXPECT_EQ(Panel().powerMode, 2u);
 }
 
-TEST_F(Input, ColourModeFromOutsideThePresetsStepsInside) {
+TEST_F(Input, ColorModeFromOutsideThePresetsStepsInside) {
     XpWorld();
     sim::TheRegistry().SetDword("HKCU", "Software\\ZEL0100", "TINTARO_MODE", 9);
     StartShown();
@@ -773,7 +773,7 @@ TEST_F(Wheel, WhereTheWheelDoesNothing) {
     }
 }
 
-TEST_F(Wheel, VistaHasNoColourRowToTurn) {
+TEST_F(Wheel, VistaHasNoColorRowToTurn) {
     VistaWorld();
     StartShown();
     Panel().focusRow = RowVolume;

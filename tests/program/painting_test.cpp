@@ -62,7 +62,7 @@ bool Inside(const PanelState& state, int item, int x, int y) {
            y < state.itemY[item] + state.itemHeight[item];
 }
 
-TEST_F(Painting, VistaNeverDrawsTheColourRowOrTheLowerPowerItems) {
+TEST_F(Painting, VistaNeverDrawsTheColorRowOrTheLowerPowerItems) {
     Start(true);
     CQuellpadDlg& dialog = *theDialog;
     // Every item live and chosen somewhere, and the hidden items given XP

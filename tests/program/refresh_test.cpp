@@ -29,7 +29,7 @@ protected:
     static bool SameState(const PanelState& a, const PanelState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 };
 
-TEST_F(Refresh, ColourEngineQuittingWhileHiddenMovesTheFocusOffItsRowAtTheNextShow) {
+TEST_F(Refresh, ColorEngineQuittingWhileHiddenMovesTheFocusOffItsRowAtTheNextShow) {
     sim::TheWorld().colorEngineRunning = true;
     Start();
     Toggle();

@@ -98,7 +98,7 @@ TEST_F(Startup, RefusedRestoreKeepsTheStoredMode) {
     EXPECT_EQ(StoredLastMode(), 2);
 }
 
-TEST_F(Startup, ColourAndPowerModesReadOnXp) {
+TEST_F(Startup, ColorAndPowerModesReadOnXp) {
     sim::TheWorld().colorEngineRunning = true;
     sim::TheSiblings().powerManagerRunning = true;
     sim::ThePower().acLineStatus = 1;

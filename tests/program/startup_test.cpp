@@ -62,7 +62,7 @@ TEST_F(ProgramTest, QuitNeedsTheQuitCodeAndZeroLParam) {
     EXPECT_TRUE(process.Ended());
 }
 
-TEST_F(ProgramTest, VistaHidesTheColourRow) {
+TEST_F(ProgramTest, VistaHidesTheColorRow) {
     sim::TheWorld().osMajor = 6;
     sim::TheWorld().osMinor = 0;
     Start();

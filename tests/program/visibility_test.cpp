@@ -136,7 +136,7 @@ TEST_F(Visibility, SecondToggleFadesOutFrom250AndHidesAfterTheLastPause) {
 // The panel draws every pixel of its client area on each paint: the paint
 // that showing leaves behind must not first erase it to the dialog's colour,
 // which would flash on the screen between two pictures of the panel.
-TEST_F(Visibility, AShowNeverErasesThePanelToTheDialogColour) {
+TEST_F(Visibility, AShowNeverErasesThePanelToTheDialogColor) {
     Start();
     for (int show = 0; show < 2; ++show) {
         Toggle();
@@ -153,7 +153,7 @@ TEST_F(Visibility, AShowNeverErasesThePanelToTheDialogColour) {
     host::Image image;
     ASSERT_TRUE(host::CaptureWindow(process.Panel(), &image));
     for (int y = 0; y < image.height; y += 17)
-        for (int x = 0; x < image.width; x += 13) ASSERT_NE(image.At(x, y), host::kDialogColour) << x << "," << y;
+        for (int x = 0; x < image.width; x += 13) ASSERT_NE(image.At(x, y), host::kDialogColor) << x << "," << y;
 }
 
 // Hiding the foreground panel hands the foreground back to the window that

@@ -85,8 +85,10 @@ observations)
 malformed)
     # Every malformed line is named, and nothing runs.
     run 2 --out "$work/out" "$here/malformed.qps"
-    for number in 3 4 5 6 7 8 9 10 11; do has "malformed\.qps:$number: "; done
+    for number in 3 4 5 6 7 8 9 10 11 12 13; do has "malformed\.qps:$number: "; done
     has "malformed\.qps:5: .*one of Normal, Focused, Highlighted, Disabled"
+    has "malformed\.qps:12: .*INDEX a number or a row's or an item's name, not look\[power\.Nothing\]"
+    has "malformed\.qps:13: .*a row's or an item's name.*not 'powr'"
     [ ! -e "$work/out/malformed.trace" ] || fail "a malformed scenario ran"
     ;;
 *)

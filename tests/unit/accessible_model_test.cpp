@@ -57,20 +57,20 @@ TEST(AccessibleModel, NamesRolesStatesAndPlacesOfTheTree) {
                 FOCUSED = STATE_SYSTEM_FOCUSED;
     const NodeCase cases[] = {
         {"the panel", 0, 0, IDS_ACCESSIBLE_PANEL, ROLE_SYSTEM_CLIENT, F, {0, 0, 776, 408}},
-        {"XP row 1, brightness", 0, 1, IDS_ROW_FIRST + RowBrightness, ROLE_SYSTEM_GROUPING, 0, {0, 5, 776, 78}},
-        {"its slider: the track strip, focused", 0, 101, IDS_ITEM_FIRST + BrightnessKnob, ROLE_SYSTEM_SLIDER, F | FOCUSED,
+        {"XP row 1, brightness", 0, 1, IDS_ROW_BRIGHTNESS, ROLE_SYSTEM_GROUPING, 0, {0, 5, 776, 78}},
+        {"its slider: the track strip, focused", 0, 101, IDS_BRIGHTNESS_SLIDER, ROLE_SYSTEM_SLIDER, F | FOCUSED,
          {218, 5, 741, 78}},
-        {"XP row 2, volume's slider, disabled", 0, 201, IDS_ITEM_FIRST + VolumeKnob, ROLE_SYSTEM_SLIDER, U, {218, 86, 741, 159}},
-        {"XP row 2 itself: every item disabled", 0, 2, IDS_ROW_FIRST + RowVolume, ROLE_SYSTEM_GROUPING, U, {0, 86, 776, 159}},
-        {"XP row 3, resolution", 0, 3, IDS_ROW_FIRST + RowResolution, ROLE_SYSTEM_GROUPING, 0, {0, 168, 776, 241}},
-        {"3.2: 800x600, the current choice", 0, 302, IDS_ITEM_FIRST + Res800x600, ROLE_SYSTEM_RADIOBUTTON, F | C,
+        {"XP row 2, volume's slider, disabled", 0, 201, IDS_VOLUME_SLIDER, ROLE_SYSTEM_SLIDER, U, {218, 86, 741, 159}},
+        {"XP row 2 itself: every item disabled", 0, 2, IDS_ROW_VOLUME, ROLE_SYSTEM_GROUPING, U, {0, 86, 776, 159}},
+        {"XP row 3, resolution", 0, 3, IDS_ROW_RESOLUTION, ROLE_SYSTEM_GROUPING, 0, {0, 168, 776, 241}},
+        {"3.2: 800x600, the current choice", 0, 302, IDS_RESOLUTION_800X600, ROLE_SYSTEM_RADIOBUTTON, F | C,
          {385, 168, 571, 241}},
-        {"XP row 4, colour", 0, 4, IDS_ROW_FIRST + RowColorMode, ROLE_SYSTEM_GROUPING, 0, {0, 248, 776, 321}},
-        {"4.3: Vivid", 0, 403, IDS_ITEM_FIRST + ColorVivid, ROLE_SYSTEM_RADIOBUTTON, F, {386, 248, 478, 321}},
-        {"5.8: Battery Saving, disabled and chosen", 0, 508, IDS_ITEM_FIRST + Power8, ROLE_SYSTEM_RADIOBUTTON, C | U,
+        {"XP row 4, colour", 0, 4, IDS_ROW_COLOR_MODE, ROLE_SYSTEM_GROUPING, 0, {0, 248, 776, 321}},
+        {"4.3: Vivid", 0, 403, IDS_COLOR_VIVID, ROLE_SYSTEM_RADIOBUTTON, F, {386, 248, 478, 321}},
+        {"5.8: Battery Saving, disabled and chosen", 0, 508, IDS_POWER_BATTERY_SAVING, ROLE_SYSTEM_RADIOBUTTON, C | U,
          {621, 367, 760, 403}},
-        {"Vista row 4 is the power row", 1, 4, IDS_ROW_FIRST + RowPowerMode, ROLE_SYSTEM_GROUPING, 0, {0, 251, 776, 400}},
-        {"4.2: Entertainment Mode, by its Vista caption", 1, 402, IDS_VISTA_ITEM_FIRST + Power2, ROLE_SYSTEM_RADIOBUTTON, F,
+        {"Vista row 4 is the power row", 1, 4, IDS_ROW_POWER_MODE, ROLE_SYSTEM_GROUPING, 0, {0, 251, 776, 400}},
+        {"4.2: Entertainment Mode, by its Vista caption", 1, 402, IDS_VISTA_POWER_ENTERTAINMENT, ROLE_SYSTEM_RADIOBUTTON, F,
          {481, 251, 761, 324}},
     };
     for (int vista = 0; vista < 2; ++vista) {
@@ -169,7 +169,7 @@ TEST(AccessibleModel, HitTestFindsTheDeepestNodeUnderAPoint) {
     }
 }
 
-TEST(AccessibleModel, SliderValuesAreTheLevelAndTheVolumesPercent) {
+TEST(AccessibleModel, SliderValuesArePercentages) {
     PanelState state = LaidOut(0);
     state.brightnessLevel = 7;
     state.volumeMin = 0;
@@ -177,22 +177,32 @@ TEST(AccessibleModel, SliderValuesAreTheLevelAndTheVolumesPercent) {
     state.volumeValue = 32768;
     int32_t value = -1;
     EXPECT_TRUE(AccessibleValue(state, At(state, 0, 101), &value));
-    EXPECT_EQ(value, 7);
+    EXPECT_EQ(value, 47);  // level 7 of 15
     EXPECT_TRUE(AccessibleValue(state, At(state, 0, 201), &value));
     EXPECT_EQ(value, 50);
     EXPECT_FALSE(AccessibleValue(state, At(state, 0, 302), &value));
     EXPECT_FALSE(AccessibleValue(state, At(state, 0, 1), &value));
+    // An unavailable slider has no value at all, not 0.
+    state.itemEnabled[BrightnessKnob] = 0;
+    EXPECT_FALSE(AccessibleValue(state, At(state, 0, 101), &value));
+    // Every level in percent, rounded, and back to the same level.
+    const int32_t levelPercents[16] = {0, 7, 13, 20, 27, 33, 40, 47, 53, 60, 67, 73, 80, 87, 93, 100};
+    for (uint32_t level = 0; level <= 15; ++level) {
+        EXPECT_EQ(BrightnessPercent(level), levelPercents[level]) << level;
+        EXPECT_EQ(StepOfPercent(levelPercents[level]), level) << level;
+    }
     // Percentages: an empty range, the ends, a range that does not start at 0.
     EXPECT_EQ(VolumePercent(5, 5, 5), 0);
     EXPECT_EQ(VolumePercent(0, 0, 65535), 0);
     EXPECT_EQ(VolumePercent(65535, 0, 65535), 100);
     EXPECT_EQ(VolumePercent(150, 100, 200), 50);
     EXPECT_EQ(VolumePercent(99, 100, 200), 0);
-    // A percentage goes to the nearest of the keys' 16 steps.
+    // A percentage goes to the nearest of the 16 steps (the keys' volume
+    // steps, the brightness levels).
     const int32_t percents[] = {-5, 0, 3, 4, 50, 97, 100, 250};
     const uint32_t steps[] = {0, 0, 0, 1, 8, 15, 15, 15};
     for (size_t i = 0; i < sizeof percents / sizeof percents[0]; ++i)
-        EXPECT_EQ(VolumeStepOfPercent(percents[i]), steps[i]) << percents[i];
+        EXPECT_EQ(StepOfPercent(percents[i]), steps[i]) << percents[i];
 }
 
 TEST(AccessibleModel, ChangesBecomeEventsInOrderFocusStatesValues) {

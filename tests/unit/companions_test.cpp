@@ -3,6 +3,7 @@
 // hot-key service's notification-area icon.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "companions/common/command_line.h"
 #include "companions/display_service/display_mode_check.h"
 #include "companions/hotkey/tray_icon.h"
+#include "companions/power/mode_plan.h"
 #include "companions/power/power_commands.h"
 
 namespace {
@@ -238,7 +240,7 @@ TEST(PowerManagerCommands, TheTablesAnswerThePanel) {
         GUID guid;
         std::memcpy(&guid, &scheme->scheme, sizeof guid);
         EXPECT_EQ(PowerModeOfScheme(guid), static_cast<uint32_t>(mode));
-        EXPECT_FALSE(scheme->scheme == scheme->builtIn);
+        EXPECT_FALSE(scheme->scheme == *SystemSchemeOfMode(mode));
     }
     EXPECT_EQ(VistaSchemeOfMode(0), nullptr);
     EXPECT_EQ(VistaSchemeOfMode(5), nullptr);
@@ -266,6 +268,146 @@ TEST(PowerManagerCommands, StepTextIsWhatThePanelParses) {
     EXPECT_STREQ(text, "5");
     EXPECT_EQ(StepText(5, text, 1), -1);  // no room for the terminator
     EXPECT_EQ(StepText(5, nullptr, 16), -1);
+}
+
+// As the system writes a GUID: lower case, no braces.
+std::string GuidText(const SchemeGuid& guid) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", guid.data1, guid.data2,
+                  guid.data3, guid.data4[0], guid.data4[1], guid.data4[2], guid.data4[3], guid.data4[4], guid.data4[5],
+                  guid.data4[6], guid.data4[7]);
+    return text;
+}
+
+TEST(PowerModePlan, TheSystemsGuidsAsDocumented) {
+    const struct {
+        const SchemeGuid& guid;
+        const char* text;
+    } cases[] = {
+        {kHighPerformanceScheme, "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c"},
+        {kBalancedScheme, "381b4222-f694-41f0-9685-ff5bb260df2e"},
+        {kPowerSaverScheme, "a1841308-3541-4fab-bc81-f71556f20b4a"},
+        {kProcessorSubgroup, "54533251-82be-4824-96c1-47b60b740d00"},
+        {kProcessorMaximumState, "bc5038f7-23e0-4960-96da-33abaf5935ec"},
+        {kProcessorMinimumState, "893dee8e-2bef-41e0-89c6-b55d0929964c"},
+        {kSystemCoolingPolicy, "94d3a615-a899-4ac5-ae2b-e4d8f634367f"},
+        {OverlayGuid(PowerOverlay::BestPowerEfficiency), "961cc777-2547-4f9d-8174-7d86181b8a7a"},
+        {OverlayGuid(PowerOverlay::Balanced), "00000000-0000-0000-0000-000000000000"},
+        {OverlayGuid(PowerOverlay::BestPerformance), "ded574b5-45a0-4f42-8737-46345c09c238"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GuidText(c.guid), c.text);
+}
+
+TEST(PowerModePlan, OverlaysByWindowsAndWhatPowrProfHas) {
+    const OverlayCalls none = OverlayCalls::None, scheme = OverlayCalls::ActiveOverlayScheme,
+                       user = OverlayCalls::UserConfiguredPowerMode;
+    const struct {
+        uint32_t major, minor, build;
+        bool overlayScheme, userConfigured;
+        OverlayCalls expected;
+    } cases[] = {
+        {5, 1, 2600, true, true, none},     // XP
+        {6, 0, 6002, true, true, none},     // Vista
+        {6, 3, 22631, true, true, none},    // 8.1, whatever its build
+        {10, 0, 15063, true, true, none},   // 10 before 1709
+        {10, 0, 16299, true, false, scheme},
+        {10, 0, 19045, true, true, scheme},  // 10 keeps to its own call
+        {10, 0, 19045, false, true, none},
+        {10, 0, 22000, true, true, user},
+        {10, 0, 22631, true, false, scheme},  // 11 without the documented pair
+        {10, 0, 22631, false, false, none},
+        {11, 0, 100, false, true, user},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OverlayCallsOf(c.major, c.minor, c.build, c.overlayScheme, c.userConfigured), c.expected)
+            << c.major << "." << c.minor << "." << c.build << " " << c.overlayScheme << c.userConfigured;
+}
+
+TEST(PowerModePlan, SourceSettingsAndOverlayOfEachMode) {
+    const SchemeGuid* hp = &kHighPerformanceScheme;
+    const SchemeGuid* balanced = &kBalancedScheme;
+    const SchemeGuid* saver = &kPowerSaverScheme;
+    const OverlayCalls none = OverlayCalls::None, scheme = OverlayCalls::ActiveOverlayScheme,
+                       user = OverlayCalls::UserConfiguredPowerMode;
+    const struct {
+        int mode;
+        OverlayCalls calls;
+        bool systemSchemeExists;
+        const SchemeGuid* source;
+        PowerOverlay overlay;
+    } cases[] = {
+        {1, none, true, hp, PowerOverlay::BestPerformance},
+        {1, none, false, balanced, PowerOverlay::BestPerformance},  // Balanced alone
+        {1, scheme, true, balanced, PowerOverlay::BestPerformance},  // the slider stays alive
+        {1, user, true, balanced, PowerOverlay::BestPerformance},
+        {2, none, true, balanced, PowerOverlay::Balanced},
+        {3, user, true, balanced, PowerOverlay::Balanced},
+        {4, none, true, saver, PowerOverlay::BestPowerEfficiency},
+        {4, none, false, balanced, PowerOverlay::BestPowerEfficiency},
+        {4, scheme, true, balanced, PowerOverlay::BestPowerEfficiency},
+    };
+    for (const auto& c : cases) {
+        ModePlan plan = PlanMode(c.mode, c.calls, c.systemSchemeExists);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " calls " << static_cast<int>(c.calls) << " exists "
+                                        << c.systemSchemeExists);
+        ASSERT_NE(plan.source, nullptr);
+        EXPECT_TRUE(*plan.source == *c.source);
+        // Own settings exactly where the scheme is a copy of Balanced.
+        EXPECT_EQ(plan.settings != nullptr, c.source == balanced);
+        EXPECT_EQ(plan.setsOverlay, c.calls != none);
+        EXPECT_EQ(plan.overlay, c.overlay);
+    }
+    for (int mode : {0, 5}) {
+        ModePlan plan = PlanMode(mode, user, true);
+        EXPECT_EQ(plan.source, nullptr);
+        EXPECT_EQ(plan.settings, nullptr);
+        EXPECT_FALSE(plan.setsOverlay);
+    }
+}
+
+// The modes' own settings: the same three in each, in their ranges, never
+// higher in a later mode, and no two neighbours alike on either source.
+TEST(PowerModePlan, OwnSettingsDifferInModeOrder) {
+    const SchemeGuid* expected[kModeSettingCount] = {&kProcessorMaximumState, &kProcessorMinimumState,
+                                                     &kSystemCoolingPolicy};
+    const ModeSetting* settings[4];
+    for (int mode = 1; mode <= 4; ++mode) {
+        settings[mode - 1] = PlanMode(mode, OverlayCalls::UserConfiguredPowerMode, true).settings;
+        ASSERT_NE(settings[mode - 1], nullptr) << mode;
+        for (int i = 0; i < kModeSettingCount; ++i) {
+            const ModeSetting& s = settings[mode - 1][i];
+            EXPECT_TRUE(*s.subgroup == kProcessorSubgroup);
+            EXPECT_TRUE(*s.setting == *expected[i]) << mode << " " << i;
+            uint32_t top = expected[i] == &kSystemCoolingPolicy ? kActiveCooling : 100;
+            EXPECT_LE(s.ac, top);
+            EXPECT_LE(s.dc, top);
+        }
+        // The minimum state never above the maximum.
+        EXPECT_LE(settings[mode - 1][1].ac, settings[mode - 1][0].ac) << mode;
+        EXPECT_LE(settings[mode - 1][1].dc, settings[mode - 1][0].dc) << mode;
+    }
+    for (int mode = 1; mode < 4; ++mode) {
+        bool acDiffers = false, dcDiffers = false;
+        for (int i = 0; i < kModeSettingCount; ++i) {
+            const ModeSetting& higher = settings[mode - 1][i];
+            const ModeSetting& lower = settings[mode][i];
+            EXPECT_GE(higher.ac, lower.ac) << "mode " << mode << " setting " << i;
+            EXPECT_GE(higher.dc, lower.dc) << "mode " << mode << " setting " << i;
+            acDiffers = acDiffers || higher.ac != lower.ac;
+            dcDiffers = dcDiffers || higher.dc != lower.dc;
+        }
+        EXPECT_TRUE(acDiffers) << "modes " << mode << " and " << mode + 1 << " alike on mains";
+        EXPECT_TRUE(dcDiffers) << "modes " << mode << " and " << mode + 1 << " alike on battery";
+    }
+}
+
+TEST(PowerManagerCommands, SchemesMadeStatusNamesEachMode) {
+    const bool none[4] = {false, false, false, false};
+    const bool some[4] = {false, true, false, true};
+    const bool all[4] = {true, true, true, true};
+    EXPECT_EQ(SchemesMadeStatus(none), 16);
+    EXPECT_EQ(SchemesMadeStatus(some), 16 + 2 + 8);
+    EXPECT_EQ(SchemesMadeStatus(all), 31);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST(Commands, SiblingCommandLayouts) {
     for (const Case& c : osd) EXPECT_EQ(OsdCommand(c.mode), c.osd) << c.mode;
 }
 
-TEST(Commands, OnlyTheSixPresetsAreColourModes) {
+TEST(Commands, OnlyTheSixPresetsAreColorModes) {
     for (uint32_t mode : {0u, 7u, 9u, 0xFFFFFFFFu}) EXPECT_FALSE(IsColorPreset(mode)) << mode;
     for (uint32_t mode = 1; mode <= 6; ++mode) EXPECT_TRUE(IsColorPreset(mode)) << mode;
 }

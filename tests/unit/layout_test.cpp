@@ -77,8 +77,8 @@ TEST(Layout, PlacesItemsForXpAndVista) {
     EXPECT_EQ(knobWidth, 89);
     EXPECT_EQ(xp.itemWidth[BrightnessKnob], 89);
     EXPECT_EQ(xp.itemHeight[VolumeKnob], 73);
-    const int colourX[] = {198, 292, 386, 480, 574, 668};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(xp.itemX[2 + k], colourX[k]);
+    const int colorX[] = {198, 292, 386, 480, 574, 668};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(xp.itemX[2 + k], colorX[k]);
     const int powerX[] = {198, 339, 480, 621, 198, 339, 480, 621};
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(xp.itemX[11 + k], powerX[k]);

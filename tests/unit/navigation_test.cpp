@@ -44,7 +44,7 @@ TEST(FocusWalk, NearestQualifyingRowWithWrapAround) {
     }
 }
 
-TEST(FocusWalk, VistaNeverStopsOnTheColourRow) {
+TEST(FocusWalk, VistaNeverStopsOnTheColorRow) {
     PanelState state = XpState();
     state.colorRowShown = 0;
     for (Walk walk : {Walk::On, Walk::Back}) {

@@ -97,7 +97,7 @@ TEST(WheelRowBand, EdgesGapsAndHiddenRows) {
         }
     state.resolutionRowShown = state.powerRowShown = 1;
     struct Case {
-        int x, y, colourShown, row;
+        int x, y, colorShown, row;
     } cases[] = {
         {0, 5, 1, RowBrightness},   {775, 77, 1, RowBrightness}, {776, 40, 1, -1},  {-1, 40, 1, -1},
         {40, 4, 1, -1},             {40, 78, 1, -1},             {40, 86, 1, RowVolume},
@@ -107,7 +107,7 @@ TEST(WheelRowBand, EdgesGapsAndHiddenRows) {
         {40, 402, 1, RowPowerMode}, {40, 403, 1, -1},
     };
     for (const Case& c : cases) {
-        state.colorRowShown = c.colourShown;
+        state.colorRowShown = c.colorShown;
         EXPECT_EQ(RowBandAt(state, 0, 776, c.x, c.y), c.row) << c.x << "," << c.y;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi_scope.h"
 #include "platform/host/host_seam.h"
 #include "platform/system_calls.h"
 
@@ -34,6 +35,29 @@ TEST(ScopedOwners, ComReferenceIsReleasedOnceWhateverPathLeavesTheScope) {
     }
     EXPECT_EQ(handedOn, &kept);
     EXPECT_EQ(kept.releases, 0);
+}
+
+// The screen's device context (a null window, as the colour engine takes
+// it), a memory DC with its surface selected, and a GDI object each go with
+// their scope, the surface deselected before it is deleted.
+TEST(ScopedOwners, GdiScopesGiveBackWhatTheyTook) {
+    int before = host::LiveGdiObjects();
+    HBITMAP loose = nullptr;
+    {
+        CWindowDc screen(nullptr);
+        ASSERT_TRUE(screen);
+        CMemoryDc memory(screen);
+        CDibSurface surface(memory, 4, 2);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        loose = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        CGdiObject<HBITMAP> owned(loose);
+        EXPECT_EQ(owned.Get(), loose);
+        EXPECT_EQ(host::LiveGdiObjects(), before + 4);
+    }
+    EXPECT_EQ(host::LiveGdiObjects(), before);
+    EXPECT_FALSE(DeleteObject(loose));  // already deleted, once
 }
 
 TEST(ScopedOwners, StringsAndVariantsAreFreedWithTheirScope) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(PremultiplyAlpha, ScalesColoursByAlphaWithTruncation) {
+TEST(PremultiplyAlpha, ScalesColorsByAlphaWithTruncation) {
     struct Case {
         BYTE in[4];   // blue, green, red, alpha
         BYTE out[4];
@@ -67,6 +67,18 @@ TEST(SkinResourceId, MapsEverySlotForXpAndVista) {
         EXPECT_FALSE(ids.count(131));
         EXPECT_FALSE(ids.count(138));
     }
+}
+
+// The slots as the shipped skin lays them out, now worked out from the row
+// table: the buttons' four in item order after the knobs', and a system loads
+// up to its last used button (the four lower power buttons are XP's only).
+TEST(SkinCatalogue, SlotsFollowTheRowTable) {
+    EXPECT_EQ(SkinCatalogue::ButtonSlot(ColorNormal, Normal), 5);
+    EXPECT_EQ(SkinCatalogue::ButtonSlot(Res800x480, Normal), 29);
+    EXPECT_EQ(SkinCatalogue::ButtonSlot(Power1, Normal), 41);
+    EXPECT_EQ(SkinCatalogue::ButtonSlot(Power8, Disabled), 72);
+    EXPECT_EQ(SkinCatalogue::LastSlot(0), 72);
+    EXPECT_EQ(SkinCatalogue::LastSlot(1), 56);
 }
 
 }  // namespace

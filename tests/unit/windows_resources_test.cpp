@@ -123,19 +123,22 @@ TEST_F(WindowsResources, DialogTemplateIsByteForByteTheHostOne) {
     EXPECT_EQ(dialog->language, 1028);
 }
 
+// The 96-DPI set ("PNG") and the sets drawn for 120, 144, 168 and 192 DPI
+// ("PNG120" ...), 90 images each.
 TEST_F(WindowsResources, SkinImagesAreTheFilesTheHostEmbeds) {
     int hostPngs = 0;
     for (const EmbeddedFile* file = kEmbeddedFiles; file->begin; ++file) {
-        if (!file->typeName || std::strcmp(file->typeName, "PNG") != 0) continue;
+        if (!file->typeName || std::strncmp(file->typeName, "PNG", 3) != 0) continue;
         ++hostPngs;
-        const CompiledResource* png = Find(-1, u"PNG", file->id);
-        ASSERT_NE(png, nullptr) << "PNG " << file->id << " is missing from the Windows resources";
-        EXPECT_EQ(png->data, std::vector<unsigned char>(file->begin, file->end)) << "PNG " << file->id;
-        EXPECT_EQ(png->language, file->language) << "PNG " << file->id;
+        const std::string type = file->typeName;
+        const CompiledResource* png = Find(-1, std::u16string(type.begin(), type.end()), file->id);
+        ASSERT_NE(png, nullptr) << type << " " << file->id << " is missing from the Windows resources";
+        EXPECT_EQ(png->data, std::vector<unsigned char>(file->begin, file->end)) << type << " " << file->id;
+        EXPECT_EQ(png->language, file->language) << type << " " << file->id;
     }
     int compiledPngs = 0;
-    for (const CompiledResource& entry : compiled) compiledPngs += entry.typeName == u"PNG";
-    EXPECT_EQ(hostPngs, 90);
+    for (const CompiledResource& entry : compiled) compiledPngs += entry.typeName.compare(0, 3, u"PNG") == 0;
+    EXPECT_EQ(hostPngs, 5 * 90);
     EXPECT_EQ(compiledPngs, hostPngs);
     EXPECT_EQ(Find(-1, u"PNG", 131), nullptr);
     EXPECT_EQ(Find(-1, u"PNG", 138), nullptr);

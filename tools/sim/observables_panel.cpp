@@ -11,6 +11,7 @@
 #include "platform/host/screen.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
+#include "tools/sim/panel_names.h"
 #include "tools/sim/scenario.h"
 
 namespace {
@@ -38,6 +39,24 @@ Observable ArrayField(const char* name, T (PanelState::*member)[N]) {
                           *value = static_cast<int64_t>((dialog->*member)[index]);
                           return true;
                       }};
+}
+
+// A value whose index, or whose values, are the panel's rows or items.
+Observable ByItem(Observable observable) {
+    observable.indexName = &ItemNamed;
+    return observable;
+}
+Observable ByRow(Observable observable) {
+    observable.indexName = &RowNamed;
+    return observable;
+}
+Observable OfRows(Observable observable) {
+    observable.valueName = &RowNamed;
+    return observable;
+}
+Observable OfItems(Observable observable) {
+    observable.valueName = &ItemNamed;
+    return observable;
 }
 
 Observable Global(const char* name, const int* variable) {
@@ -117,12 +136,12 @@ bool DrawnLook(int index, int64_t* value) {
 const ObservableRegistration fields[] = {
     ObservableRegistration(Field("fadeEnabled", &PanelState::fadeEnabled)),
     ObservableRegistration(Field("panelShown", &PanelState::panelShown)),
-    ObservableRegistration(ArrayField("itemEnabled[]", &PanelState::itemEnabled)),
-    ObservableRegistration(ArrayField("rowAvailable[]", &PanelState::rowAvailable)),
-    ObservableRegistration(ArrayField("itemX[]", &PanelState::itemX)),
-    ObservableRegistration(ArrayField("itemY[]", &PanelState::itemY)),
-    ObservableRegistration(ArrayField("itemWidth[]", &PanelState::itemWidth)),
-    ObservableRegistration(ArrayField("itemHeight[]", &PanelState::itemHeight)),
+    ObservableRegistration(ByItem(ArrayField("itemEnabled[]", &PanelState::itemEnabled))),
+    ObservableRegistration(ByRow(ArrayField("rowAvailable[]", &PanelState::rowAvailable))),
+    ObservableRegistration(ByItem(ArrayField("itemX[]", &PanelState::itemX))),
+    ObservableRegistration(ByItem(ArrayField("itemY[]", &PanelState::itemY))),
+    ObservableRegistration(ByItem(ArrayField("itemWidth[]", &PanelState::itemWidth))),
+    ObservableRegistration(ByItem(ArrayField("itemHeight[]", &PanelState::itemHeight))),
     ObservableRegistration(Field("grabDx", &PanelState::grabDx)),
     ObservableRegistration(Field("volumeStep", &PanelState::volumeStep)),
     ObservableRegistration(Field("volumeValue", &PanelState::volumeValue)),
@@ -132,8 +151,8 @@ const ObservableRegistration fields[] = {
     ObservableRegistration(Field("colorMode", &PanelState::colorMode)),
     ObservableRegistration(Field("resolutionMode", &PanelState::resolutionMode)),
     ObservableRegistration(Field("powerMode", &PanelState::powerMode)),
-    ObservableRegistration(Field("focusRow", &PanelState::focusRow)),
-    ObservableRegistration(Field("activeItem", &PanelState::activeItem)),
+    ObservableRegistration(OfRows(Field("focusRow", &PanelState::focusRow))),
+    ObservableRegistration(OfItems(Field("activeItem", &PanelState::activeItem))),
     ObservableRegistration(Field("commitPending", &PanelState::commitPending)),
     ObservableRegistration(Field("pendingChoice", &PanelState::pendingChoice)),
     ObservableRegistration(Field("resolutionRowShown", &PanelState::resolutionRowShown)),
@@ -149,7 +168,7 @@ const ObservableRegistration fields[] = {
     ObservableRegistration(Global("captionDragging", &captionDragging)),
     ObservableRegistration(Global("knobWidth", &knobWidth)),
     ObservableRegistration(Global("knobHeight", &knobHeight)),
-    ObservableRegistration(Observable{"look[]", DrawnLook, {"Normal", "Focused", "Highlighted", "Disabled"}}),
+    ObservableRegistration(ByItem(Observable{"look[]", DrawnLook, {"Normal", "Focused", "Highlighted", "Disabled"}})),
     ObservableRegistration(Observable{"exit", [](int, int64_t* value) {
                                           if (!host::ProcessEnded()) return false;
                                           *value = host::ProcessExitStatus();

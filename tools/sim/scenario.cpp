@@ -57,20 +57,33 @@ std::vector<std::string> TextObservableNames() {
     return names;
 }
 
+namespace {
+
+// The index of NAME[INDEX]: a number, or a name the observable knows.
+bool ParseIndex(const Observable& observable, const std::string& word, int64_t* index) {
+    return ParseInt(word, index) || (observable.indexName && observable.indexName(word, index));
+}
+
+}  // namespace
+
 const Observable* FindObservable(const std::string& name, std::string* error) {
-    std::string key = name;
     size_t open = name.find('[');
-    if (open != std::string::npos) {
-        int64_t parsed;
-        if (name.back() != ']' || !ParseInt(name.substr(open + 1, name.size() - open - 2), &parsed)) {
-            *error = "a value name or NAME[INDEX], not " + name;
-            return nullptr;
-        }
-        key = name.substr(0, open) + "[]";
+    if (open != std::string::npos && name.back() != ']') {
+        *error = "a value name or NAME[INDEX], not " + name;
+        return nullptr;
     }
-    auto it = Observables().find(key);
+    bool indexed = open != std::string::npos;
+    std::string index = indexed ? name.substr(open + 1, name.size() - open - 2) : "";
+    auto it = Observables().find(indexed ? name.substr(0, open) + "[]" : name);
+    int64_t parsed;
     if (it == Observables().end()) {
-        *error = "a known value name, not " + name;
+        *error = indexed && !ParseInt(index, &parsed) ? "a value name or NAME[INDEX], not " + name
+                                                      : "a known value name, not " + name;
+        return nullptr;
+    }
+    if (indexed && !ParseIndex(it->second, index, &parsed)) {
+        *error = it->second.indexName ? "NAME[INDEX] with INDEX a number or a row's or an item's name, not " + name
+                                      : "a value name or NAME[INDEX], not " + name;
         return nullptr;
     }
     return &it->second;
@@ -81,7 +94,7 @@ bool ReadObservable(const std::string& name, int64_t* value, std::string* error)
     if (!observable) return false;
     size_t open = name.find('[');
     int64_t index = -1;
-    if (open != std::string::npos) ParseInt(name.substr(open + 1, name.size() - open - 2), &index);
+    if (open != std::string::npos) ParseIndex(*observable, name.substr(open + 1, name.size() - open - 2), &index);
     if (!observable->read(static_cast<int>(index), value)) {
         *error = name + " is not available now";
         return false;
@@ -111,6 +124,7 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 bool Alternative(const Observable& observable, const std::string& text, int64_t* low, int64_t* high) {
     for (size_t i = 0; i < observable.valueNames.size(); ++i)
         if (Lower(text) == Lower(observable.valueNames[i])) return *low = *high = static_cast<int64_t>(i), true;
+    if (observable.valueName && observable.valueName(text, low)) return *high = *low, true;
     std::vector<std::string> ends = Split(text, "..");
     if (ends.size() == 1) return ParseInt(text, low) && (*high = *low, true);
     return ends.size() == 2 && ParseInt(ends[0], low) && ParseInt(ends[1], high) && *low <= *high;
@@ -125,6 +139,7 @@ std::string CheckExpectedValue(const Observable& observable, const std::string& 
             std::string names;
             for (const std::string& name : observable.valueNames) names += (names.empty() ? "" : ", ") + name;
             return "a number, a range LOW..HIGH" + (names.empty() ? "" : ", one of " + names) +
+                   (observable.valueName ? ", a row's or an item's name" : "") +
                    " or several of them separated by |, not '" + part + "'";
         }
     return "";

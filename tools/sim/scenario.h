@@ -51,6 +51,12 @@ struct Observable {
     // Names of its values, by value (0, 1, ...), for values that are kinds
     // rather than amounts; `expect` takes them in any letter case.
     std::vector<std::string> valueNames = {};
+    // Names its index may take besides a number (`look[power.Game]`): true,
+    // with the number, for a name it knows; null for numbers only.
+    bool (*indexName)(const std::string& word, int64_t* number) = nullptr;
+    // Likewise for the values `expect` compares it with (`expect focusRow
+    // power`); it still prints numbers.
+    bool (*valueName)(const std::string& word, int64_t* number) = nullptr;
 };
 struct ObservableRegistration {
     explicit ObservableRegistration(Observable observable);

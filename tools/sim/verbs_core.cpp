@@ -36,15 +36,25 @@ bool MessageNumber(const std::string& word, int64_t* value) {
     return ParseInt(word, value);
 }
 
-const VerbRegistration os({"os", VerbKind::World, "os 5.1|6.0 (MAJOR.MINOR)",
+// The DPI of a scale, 96 (100 %) to 480 (500 %).
+bool ValidDpi(const std::string& word) {
+    int64_t dpi;
+    return ParseInt(word, &dpi) && dpi >= 96 && dpi <= 480;
+}
+
+const VerbRegistration os({"os", VerbKind::World, "os 5.1|6.0|6.3|10.0 (MAJOR.MINOR) [dpi SYSTEM_DPI]",
                            [](const ScenarioLine& line) -> std::string {
                                int major, minor;
-                               if (line.words.size() != 2 || std::sscanf(line.words[1].c_str(), "%d.%d", &major, &minor) != 2)
-                                   return "a version such as 5.1";
+                               size_t n = line.words.size();
+                               if ((n != 2 && n != 4) || std::sscanf(line.words[1].c_str(), "%d.%d", &major, &minor) != 2)
+                                   return "a version such as 5.1, then dpi and the system DPI";
+                               if (n == 4 && (line.words[2] != "dpi" || !ValidDpi(line.words[3])))
+                                   return "dpi and a DPI of 96..480";
                                return "";
                            },
                            [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                std::sscanf(line.words[1].c_str(), "%d.%d", &sim::TheWorld().osMajor, &sim::TheWorld().osMinor);
+                               if (line.words.size() == 4) sim::TheWorld().systemDpi = static_cast<int>(IntAt(line, 3));
                                return "";
                            }});
 

@@ -13,22 +13,33 @@
 
 namespace {
 
-bool KeyCode(const std::string& word, UINT* code) {
+// A key name in any letter case (F1..F12 among them) or a code 0..255,
+// with "alt+" in front for the key pressed while Alt is held.
+bool KeyCode(const std::string& word, UINT* code, bool* alt = nullptr) {
     static const struct {
         const char* name;
         UINT code;
     } names[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},     {"right", VK_RIGHT},
                  {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},  {"home", VK_HOME},     {"end", VK_END},
                  {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"tab", VK_TAB},       {"space", VK_SPACE}};
-    std::string lower = word;  // names in any letter case
+    std::string lower = word;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string altPrefix = "alt+";
+    bool withAlt = lower.compare(0, altPrefix.size(), altPrefix) == 0;
+    if (withAlt) lower.erase(0, altPrefix.size());
+    if (alt) *alt = withAlt;
     for (const auto& name : names)
         if (lower == name.name) {
             *code = name.code;
             return true;
         }
+    for (UINT f = 1; f <= 12; ++f)
+        if (lower == "f" + std::to_string(f)) {
+            *code = VK_F1 + f - 1;
+            return true;
+        }
     int64_t number;
-    if (!ParseInt(word, &number) || number < 0 || number > 255) return false;
+    if (!ParseInt(lower, &number) || number < 0 || number > 255) return false;
     *code = static_cast<UINT>(number);
     return true;
 }
@@ -36,7 +47,7 @@ bool KeyCode(const std::string& word, UINT* code) {
 std::string CheckKey(const ScenarioLine& line) {
     UINT code;
     if (line.words.size() != 2) return "wrong number of words";
-    if (!KeyCode(line.words[1], &code)) return "a key name or a code 0..255";
+    if (!KeyCode(line.words[1], &code)) return "a key name or a code 0..255, with alt+ in front for Alt held";
     return "";
 }
 
@@ -62,11 +73,12 @@ LONG Limited(int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value
 // Keys held down: a second keydown of a held key is an auto-repeat.
 bool held[256];
 
-void Key(ScenarioRun& run, UINT code, bool down) {
+void Key(ScenarioRun& run, UINT code, bool down, bool alt) {
     bool repeat = down && held[code];
     held[code] = down;
-    sim::Trace(down ? "input.keydown" : "input.keyup", "key=" + sim::Hex(code, 2) + (repeat ? " repeat" : ""));
-    host::QueueKey(code, down, repeat);
+    sim::Trace(down ? "input.keydown" : "input.keyup",
+               "key=" + sim::Hex(code, 2) + (alt ? " alt" : "") + (repeat ? " repeat" : ""));
+    host::QueueKey(code, down, repeat, alt);
     run.process.RunUntilIdle();
 }
 
@@ -106,20 +118,21 @@ Verb InputVerb(const char* name, const char* usage, std::function<std::string(co
                 }};
 }
 
-UINT KeyOf(const ScenarioLine& line) {
+void KeyOf(ScenarioRun& run, const ScenarioLine& line, bool down) {
     UINT code = 0;
-    KeyCode(line.words[1], &code);
-    return code;
+    bool alt = false;
+    KeyCode(line.words[1], &code, &alt);
+    Key(run, code, down, alt);
 }
 
-const VerbRegistration key(InputVerb("key", "key NAME|CODE", CheckKey, [](ScenarioRun& run, const ScenarioLine& line) {
-    Key(run, KeyOf(line), true);
-    Key(run, KeyOf(line), false);
+const VerbRegistration key(InputVerb("key", "key [alt+]NAME|CODE", CheckKey, [](ScenarioRun& run, const ScenarioLine& line) {
+    KeyOf(run, line, true);
+    KeyOf(run, line, false);
 }));
-const VerbRegistration keydown(InputVerb("keydown", "keydown NAME|CODE", CheckKey,
-                                         [](ScenarioRun& run, const ScenarioLine& line) { Key(run, KeyOf(line), true); }));
-const VerbRegistration keyup(InputVerb("keyup", "keyup NAME|CODE", CheckKey,
-                                       [](ScenarioRun& run, const ScenarioLine& line) { Key(run, KeyOf(line), false); }));
+const VerbRegistration keydown(InputVerb("keydown", "keydown [alt+]NAME|CODE", CheckKey,
+                                         [](ScenarioRun& run, const ScenarioLine& line) { KeyOf(run, line, true); }));
+const VerbRegistration keyup(InputVerb("keyup", "keyup [alt+]NAME|CODE", CheckKey,
+                                       [](ScenarioRun& run, const ScenarioLine& line) { KeyOf(run, line, false); }));
 
 auto CheckPoint = [](const ScenarioLine& line) { return CheckPoints(line, 2, 2); };
 

@@ -24,16 +24,48 @@ std::string CheckRect(const ScenarioLine& line, size_t first) {
     return "";
 }
 
-// monitor X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary] | monitor remove N
+// monitor X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary] [dpi DPI] |
+// monitor remove N | monitor N dpi DPI
+struct MonitorLine {
+    size_t words;     // without the trailing options
+    bool primary;
+    int dpi;          // 0: the system DPI
+};
+
+bool ValidDpi(const std::string& word) {
+    int64_t dpi;
+    return ParseInt(word, &dpi) && dpi >= 96 && dpi <= 480;
+}
+
+MonitorLine Options(const ScenarioLine& line) {
+    MonitorLine options{line.words.size(), false, 0};
+    if (options.words >= 7 && line.words[options.words - 2] == "dpi") {
+        options.dpi = static_cast<int>(IntAt(line, options.words - 1));
+        options.words -= 2;
+    }
+    if (options.words > 5 && line.words[options.words - 1] == "primary") {
+        options.primary = true;
+        options.words -= 1;
+    }
+    return options;
+}
+
+bool ScaleLine(const ScenarioLine& line) { return line.words.size() == 4 && line.words[2] == "dpi"; }
+
 std::string CheckMonitor(const ScenarioLine& line) {
     size_t n = line.words.size();
     int64_t value;
     if (n >= 2 && line.words[1] == "remove")
         return n == 3 && ParseInt(line.words[2], &value) && value >= 2 ? "" : "remove N, N from 2 (1 is the primary)";
-    bool primary = n > 5 && line.words.back() == "primary";
-    size_t words = primary ? n - 1 : n;
+    if (ScaleLine(line))
+        return ParseInt(line.words[1], &value) && value >= 1 && ValidDpi(line.words[3])
+                   ? ""
+                   : "N dpi DPI: an attached monitor from 1 and a DPI of 96..480";
+    if (n >= 7 && line.words[n - 2] == "dpi" && !ValidDpi(line.words[n - 1])) return "dpi and a DPI of 96..480";
+    MonitorLine options = Options(line);
+    size_t words = options.words;
     if (words != 5 && !(words == 10 && line.words[5] == "work"))
-        return "X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary], or remove N";
+        return "X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary] [dpi DPI], N dpi DPI, or remove N";
     std::string error = CheckRect(line, 1);
     if (error.empty() && words == 10) error = CheckRect(line, 6);
     if (!error.empty()) return error;
@@ -43,17 +75,18 @@ std::string CheckMonitor(const ScenarioLine& line) {
         if (work.left < area.left || work.top < area.top || work.right > area.right || work.bottom > area.bottom)
             return "a work area inside the monitor";
     }
-    if (primary && (area.left != 0 || area.top != 0)) return "the primary monitor at 0 0";
+    if (options.primary && (area.left != 0 || area.top != 0)) return "the primary monitor at 0 0";
     return "";
 }
 
 std::string RunMonitor(ScenarioRun&, const ScenarioLine& line) {
     if (line.words[1] == "remove") return sim::DetachMonitor(static_cast<int>(IntAt(line, 2)));
-    bool primary = line.words.back() == "primary";
+    if (ScaleLine(line)) return sim::SetMonitorDpi(static_cast<int>(IntAt(line, 1)), static_cast<int>(IntAt(line, 3)));
+    MonitorLine options = Options(line);
     sim::ScreenRect work;
-    bool hasWork = line.words.size() >= 10;
+    bool hasWork = options.words >= 10;
     if (hasWork) work = RectAt(line, 6);
-    return sim::AttachMonitor(RectAt(line, 1), hasWork ? &work : nullptr, primary);
+    return sim::AttachMonitor(RectAt(line, 1), hasWork ? &work : nullptr, options.primary, options.dpi);
 }
 
 std::string CheckTaskbar(const ScenarioLine& line) {
@@ -78,12 +111,18 @@ std::string RunTaskbar(ScenarioRun&, const ScenarioLine& line) {
 
 const VerbRegistration verbs[] = {
     VerbRegistration({"monitor", VerbKind::World,
-                      "monitor X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary] | monitor remove N", CheckMonitor,
+                      "monitor X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary] [dpi DPI] | monitor remove N | "
+                      "monitor N dpi DPI",
+                      CheckMonitor,
                       RunMonitor, true}),
     VerbRegistration({"taskbar", VerbKind::World, "taskbar bottom|top|left|right SIZE", CheckTaskbar, RunTaskbar}),
 };
 
 const ObservableRegistration observables[] = {
+    ObservableRegistration(Observable{"world.systemDpi", [](int, int64_t* value) {
+                                          *value = sim::TheWorld().systemDpi;
+                                          return true;
+                                      }}),
     ObservableRegistration(Observable{"world.monitors", [](int, int64_t* value) {
                                           *value = static_cast<int64_t>(sim::Monitors().size());
                                           return true;

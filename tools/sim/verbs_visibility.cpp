@@ -159,6 +159,10 @@ const ObservableRegistration observables[] = {
     ObservableRegistration(PanelValue("window.topmost", [](const host::Window& w) -> int64_t { return w.topmost; })),
     ObservableRegistration(PanelValue("window.x", [](const host::Window& w) -> int64_t { return w.x; })),
     ObservableRegistration(PanelValue("window.y", [](const host::Window& w) -> int64_t { return w.y; })),
+    // Its size in pixels, and the DPI the system last told it.
+    ObservableRegistration(PanelValue("window.width", [](const host::Window& w) -> int64_t { return w.width; })),
+    ObservableRegistration(PanelValue("window.height", [](const host::Window& w) -> int64_t { return w.height; })),
+    ObservableRegistration(PanelValue("window.dpi", [](const host::Window& w) -> int64_t { return w.dpi; })),
     ObservableRegistration(PanelValue("world.foreground", [](const host::Window& w) -> int64_t {
         return host::Desktop::Get().foreground == w.handle;
     })),

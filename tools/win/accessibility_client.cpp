@@ -4,7 +4,9 @@
 // prints the tree, says "listening" and records the panel's WinEvents for
 // SECONDS while the run shows the panel and presses Down and Right; then
 // checks them:
-//   - the tree: the panel "Quellpad" and its rows by their captions;
+//   - the tree: the panel and its rows by their captions, as the program's
+//     string table (res/strings.inc) names them; each slider's value a
+//     percentage, none where the slider is unavailable;
 //   - the panel shown, then the keyboard's node focused;
 //   - Down: the focus on another row, its node focused;
 //   - Right: in a button row, the focus on another button of that row (the
@@ -25,8 +27,26 @@
 
 #include "platform/scoped_owners.h"
 #include "protocol/panel_messages.h"
+#include "res/resource_ids.h"
 
 namespace {
+
+// The names the panel speaks, from the program's own string table.
+struct NamedString {
+    int id;
+    const char* text;
+};
+#define QP_STRING(id, text) {id, text},
+const NamedString kStrings[] = {
+#include "res/strings.inc"
+};
+#undef QP_STRING
+
+std::string StringOf(int id) {
+    for (const NamedString& entry : kStrings)
+        if (entry.id == id) return entry.text;
+    return "(no string " + std::to_string(id) + ")";
+}
 
 // Defined here: taken from the import library, IID_IAccessible would be the
 // address of an import thunk.
@@ -109,6 +129,27 @@ void PrintTree(IAccessible* node, const std::string& path, std::vector<std::stri
     }
 }
 
+// A slider speaks a percentage, 0..100; an unavailable one has no value.
+void CheckSliderValue(IAccessible* root, LONG row) {
+    CComRef<IAccessible> group(ChildObject(root, row));
+    CComRef<IAccessible> slider(group ? ChildObject(group.Get(), 1) : nullptr);
+    if (!slider) {
+        Check(false, "row " + std::to_string(row) + " holds a slider");
+        return;
+    }
+    CBstr value;
+    bool hasValue = slider->get_accValue(Child(CHILDID_SELF), value.Out()) == S_OK;
+    std::string text = hasValue ? Narrow(value.Get()) : "";
+    std::string name = Name(slider.Get(), CHILDID_SELF);
+    if (State(slider.Get(), CHILDID_SELF) & STATE_SYSTEM_UNAVAILABLE) {
+        Check(!hasValue, name + ", unavailable, has no value");
+        return;
+    }
+    char* end = nullptr;
+    long percent = hasValue && !text.empty() ? std::strtol(text.c_str(), &end, 10) : -1;
+    Check(end && *end == '\0' && percent >= 0 && percent <= 100, name + "'s value is a percentage: '" + text + "'");
+}
+
 struct Event {
     DWORD event;
     LONG child;
@@ -182,10 +223,16 @@ int main(int argc, char** argv) {
     if (!root) return 1;
     std::vector<std::string> rows;
     PrintTree(root, "", &rows);
-    Check(Name(root, CHILDID_SELF) == "Quellpad" && Role(root) == ROLE_SYSTEM_CLIENT, "the panel is named Quellpad");
-    std::vector<std::string> vista = {"Brightness", "Volume", "Resolution", "Power mode"};
-    std::vector<std::string> xp = {"Brightness", "Volume", "Resolution", "Color mode", "Power mode"};
+    const std::string panelName = StringOf(IDS_ACCESSIBLE_PANEL);
+    Check(Name(root, CHILDID_SELF) == panelName && Role(root) == ROLE_SYSTEM_CLIENT, "the panel is named " + panelName);
+    // Vista shows no colour row.
+    std::vector<std::string> vista = {StringOf(IDS_ROW_BRIGHTNESS), StringOf(IDS_ROW_VOLUME), StringOf(IDS_ROW_RESOLUTION),
+                                      StringOf(IDS_ROW_POWER_MODE)};
+    std::vector<std::string> xp = {StringOf(IDS_ROW_BRIGHTNESS), StringOf(IDS_ROW_VOLUME), StringOf(IDS_ROW_RESOLUTION),
+                                   StringOf(IDS_ROW_COLOR_MODE), StringOf(IDS_ROW_POWER_MODE)};
     Check(rows == vista || rows == xp, "its rows are named by their captions, top to bottom");
+    CheckSliderValue(root, 1);
+    CheckSliderValue(root, 2);
 
     DWORD process = 0;
     GetWindowThreadProcessId(panel, &process);

@@ -132,10 +132,9 @@ void drawFrame(cairo_t* cr) {
 
 }  // namespace
 
-cairo_surface_t* renderBackground(bool vista) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPanelWidth, kPanelHeight);
-    cairo_t* cr = cairo_create(surface);
+cairo_surface_t* renderBackground(bool vista, int dpi) {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = createScaled(&surface, CAIRO_FORMAT_RGB24, kPanelWidth, kPanelHeight, dpi);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
 
     drawGradient(cr);

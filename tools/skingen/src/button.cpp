@@ -169,10 +169,10 @@ void drawButtonBody(cairo_t* cr, int w, int h, Look look) {
     cairo_pattern_destroy(edge);
 }
 
-cairo_surface_t* renderItem(const ItemSpec& item, Look look) {
+cairo_surface_t* renderItem(const ItemSpec& item, Look look, int dpi) {
     const Size s = groupSize(item.group);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.w, s.h);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = createScaled(&surface, CAIRO_FORMAT_ARGB32, s.w, s.h, dpi);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
 
     drawButtonBody(cr, s.w, s.h, look);

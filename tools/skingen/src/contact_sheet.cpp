@@ -188,7 +188,7 @@ void writeContactSheet(const std::string& skinDir, const std::string& outPath) {
     Sheet drawSheet(cr, true, skinDir);
     drawSheet.run();
     cairo_destroy(cr);
-    writePng(sheet, outPath, PngColour::Rgb);
+    writePng(sheet, outPath, PngColor::Rgb);
     cairo_surface_destroy(sheet);
 }
 

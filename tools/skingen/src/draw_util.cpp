@@ -14,6 +14,14 @@ void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
     cairo_close_path(cr);
 }
 
+cairo_t* createScaled(cairo_surface_t** surface, cairo_format_t format, int w, int h, int dpi) {
+    const int sw = scaledLength(w, dpi), sh = scaledLength(h, dpi);
+    *surface = cairo_image_surface_create(format, sw, sh);
+    cairo_t* cr = cairo_create(*surface);
+    if (dpi != kBaseDpi) cairo_scale(cr, double(sw) / w, double(sh) / h);
+    return cr;
+}
+
 void setRgb(cairo_t* cr, const Rgb& c, double alpha) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
 }

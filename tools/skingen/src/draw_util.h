@@ -10,6 +10,16 @@
 
 namespace skingen {
 
+// The skin is drawn for 96 DPI; a set for another DPI is the same drawing
+// scaled, each image's sides rounded to whole pixels (half up), so that the
+// panel's own arithmetic (panel units x DPI / 96) meets the same sizes.
+constexpr int kBaseDpi = 96;
+inline int scaledLength(int length, int dpi) { return (length * dpi + kBaseDpi / 2) / kBaseDpi; }
+// A surface of the scaled size of w x h whose drawing context works in 96-DPI
+// units: the caller draws as for 96 DPI. At 96 DPI nothing is scaled, so the
+// 1x images stay what they were.
+cairo_t* createScaled(cairo_surface_t** surface, cairo_format_t format, int w, int h, int dpi);
+
 constexpr const char* kFontFamily = "DejaVu Sans";
 
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);

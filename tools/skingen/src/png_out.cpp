@@ -9,7 +9,7 @@ namespace {
 
 struct Ihdr {
     unsigned width = 0, height = 0;
-    int bitDepth = 0, colourType = 0;
+    int bitDepth = 0, colorType = 0;
 };
 
 unsigned be32(const unsigned char* p) {
@@ -30,22 +30,22 @@ Ihdr readIhdr(const std::string& path) {
     h.width = be32(head + 16);
     h.height = be32(head + 20);
     h.bitDepth = head[24];
-    h.colourType = head[25];
+    h.colorType = head[25];
     return h;
 }
 
 }  // namespace
 
-void writePng(cairo_surface_t* surface, const std::string& path, PngColour expected) {
+void writePng(cairo_surface_t* surface, const std::string& path, PngColor expected) {
     cairo_surface_flush(surface);
     const cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
     if (st != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(path + ": " + cairo_status_to_string(st));
     const Ihdr h = readIhdr(path);
-    if (h.bitDepth != 8 || h.colourType != int(expected))
+    if (h.bitDepth != 8 || h.colorType != int(expected))
         throw std::runtime_error(path + ": written with bit depth " +
                                  std::to_string(h.bitDepth) + ", colour type " +
-                                 std::to_string(h.colourType) + "; expected 8-bit type " +
+                                 std::to_string(h.colorType) + "; expected 8-bit type " +
                                  std::to_string(int(expected)));
     if (int(h.width) != cairo_image_surface_get_width(surface) ||
         int(h.height) != cairo_image_surface_get_height(surface))

@@ -7,12 +7,12 @@
 
 namespace skingen {
 
-enum class PngColour { Rgb = 2, Rgba = 6 };
+enum class PngColor { Rgb = 2, Rgba = 6 };
 
 // Writes `surface` to `path` (cairo writes RGB24 surfaces as 8-bit RGB and
 // ARGB32 surfaces as 8-bit RGBA, un-premultiplied) and checks the IHDR of the
 // file: bit depth 8 and the expected colour type. Throws std::runtime_error.
-void writePng(cairo_surface_t* surface, const std::string& path, PngColour expected);
+void writePng(cairo_surface_t* surface, const std::string& path, PngColor expected);
 
 // Reads a PNG written by writePng (or any PNG cairo can read). Throws.
 cairo_surface_t* readPng(const std::string& path);

@@ -4,25 +4,46 @@
 // power schemes where Windows keeps them, in HKLM
 // "SYSTEM\CurrentControlSet\Control\Power\User\PowerSchemes": the active
 // scheme's GUID in "ActivePowerScheme", every scheme made as a subkey named
-// by its GUID with its "FriendlyName". The system's three schemes (Balanced,
-// High performance, Power saver) always exist; Balanced is active at first.
+// by its GUID with its "FriendlyName", a setting written to a scheme as its
+// subkey "SUBGROUP\SETTING" with "ACSettingIndex" and "DCSettingIndex". A
+// copy takes its source's written settings. The power-mode overlays the
+// calls of Windows 10 and 11 set are kept in "ActiveOverlayAcPowerScheme"
+// and "ActiveOverlayDcPowerScheme" (PowerSetActiveOverlayScheme sets the one
+// of the power source the machine runs on). The system's three schemes
+// (Balanced, High performance, Power saver) exist unless "TestSystemSchemes"
+// there lists the GUIDs of those that do, as on a machine that ships
+// Balanced alone; Balanced is active at first.
 // The XP call keeps its scheme index in HKCU "Control Panel\PowerCfg"
 // "CurrentPowerPolicy", as XP does. The setup's calls are here too: a scheme
 // it made is deleted again with PowerDeleteScheme.
 //
 // Wine loads it in place of its own only when told to
 // (WINEDLLOVERRIDES=powrprof=n,b) and when it lies where the system's is.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/scoped_owners.h"
 #include "platform/win32.h"
 
+#include <shlwapi.h>
+
 namespace {
 
 const char kSchemesKey[] = "SYSTEM\\CurrentControlSet\\Control\\Power\\User\\PowerSchemes";
 const char kActiveValue[] = "ActivePowerScheme";
 const char kNameValue[] = "FriendlyName";
+const char kSystemSchemesValue[] = "TestSystemSchemes";
+const char kAcOverlayValue[] = "ActiveOverlayAcPowerScheme";
+const char kDcOverlayValue[] = "ActiveOverlayDcPowerScheme";
+
+// The three overlays: best power efficiency, balanced (all zeros), best
+// performance.
+const GUID kOverlays[] = {
+    {0x961CC777, 0x2547, 0x4F9D, {0x81, 0x74, 0x7D, 0x86, 0x18, 0x1B, 0x8A, 0x7A}},
+    {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+    {0xDED574B5, 0x45A0, 0x4F42, {0x87, 0x37, 0x46, 0x34, 0x5C, 0x09, 0xC2, 0x38}},
+};
 
 struct BuiltInScheme {
     GUID guid;
@@ -69,14 +90,29 @@ bool ParseGuid(const char* text, GUID* guid) {
     return true;
 }
 
+LONG OpenSchemes(CRegistryKey& key) {
+    return RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSchemesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(), nullptr);
+}
+
+// A system scheme, whether or not this machine has it.
 const BuiltInScheme* FindBuiltIn(const GUID& guid) {
     for (const BuiltInScheme& scheme : kBuiltIn)
         if (IsEqualGUID(scheme.guid, guid)) return &scheme;
     return nullptr;
 }
 
-LONG OpenSchemes(CRegistryKey& key) {
-    return RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSchemesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Out(), nullptr);
+bool BuiltInPresent(const GUID& guid) {
+    CRegistryKey schemes;
+    char list[512] = {};
+    DWORD size = sizeof list - 1;
+    if (OpenSchemes(schemes) != ERROR_SUCCESS ||
+        RegQueryValueExA(schemes.Get(), kSystemSchemesValue, nullptr, nullptr, reinterpret_cast<BYTE*>(list), &size) !=
+            ERROR_SUCCESS)
+        return true;
+    char text[37];
+    GuidText(guid, text);
+    for (char* c = list; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return std::strstr(list, text) != nullptr;
 }
 
 // The scheme's own key, when it was made here.
@@ -91,9 +127,75 @@ LONG OpenScheme(const GUID& guid, bool create, CRegistryKey& key) {
 }
 
 bool SchemeExists(const GUID& guid) {
-    if (FindBuiltIn(guid)) return true;
+    if (FindBuiltIn(guid)) return BuiltInPresent(guid);
     CRegistryKey key;
     return OpenScheme(guid, false, key) == ERROR_SUCCESS;
+}
+
+// "SUBGROUP\SETTING", lower case.
+void SettingPath(const GUID& subgroup, const GUID& setting, char path[80]) {
+    char group[37], name[37];
+    GuidText(subgroup, group);
+    GuidText(setting, name);
+    std::snprintf(path, 80, "%s\\%s", group, name);
+}
+
+DWORD WriteValueIndex(const GUID* scheme, const GUID* subgroup, const GUID* setting, const char* value, DWORD index) {
+    if (!scheme || !subgroup || !setting) return ERROR_INVALID_PARAMETER;
+    if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
+    CRegistryKey key;
+    LONG result = OpenScheme(*scheme, true, key);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    char path[80];
+    SettingPath(*subgroup, *setting, path);
+    CRegistryKey settingKey;
+    result = RegCreateKeyExA(key.Get(), path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, settingKey.Out(), nullptr);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    return static_cast<DWORD>(
+        RegSetValueExA(settingKey.Get(), value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&index), sizeof index));
+}
+
+// The scheme's own value, else the one of the scheme it is a copy of.
+DWORD ReadValueIndex(const GUID* scheme, const GUID* subgroup, const GUID* setting, const char* value, DWORD* index) {
+    if (!scheme || !subgroup || !setting || !index) return ERROR_INVALID_PARAMETER;
+    if (!SchemeExists(*scheme)) return ERROR_FILE_NOT_FOUND;
+    char path[80];
+    SettingPath(*subgroup, *setting, path);
+    GUID current = *scheme;
+    for (int depth = 0; depth < 8; ++depth) {
+        CRegistryKey key;
+        if (OpenScheme(current, false, key) != ERROR_SUCCESS) break;
+        CRegistryKey settingKey;
+        DWORD size = sizeof *index;
+        if (RegOpenKeyExA(key.Get(), path, 0, KEY_QUERY_VALUE, settingKey.Out()) == ERROR_SUCCESS &&
+            RegQueryValueExA(settingKey.Get(), value, nullptr, nullptr, reinterpret_cast<BYTE*>(index), &size) ==
+                ERROR_SUCCESS)
+            return ERROR_SUCCESS;
+        char source[40] = {};
+        size = sizeof source - 1;
+        if (RegQueryValueExA(key.Get(), "DuplicateOf", nullptr, nullptr, reinterpret_cast<BYTE*>(source), &size) !=
+                ERROR_SUCCESS ||
+            !ParseGuid(source, &current))
+            break;
+    }
+    return ERROR_FILE_NOT_FOUND;
+}
+
+bool IsOverlay(const GUID& overlay) {
+    for (const GUID& known : kOverlays)
+        if (IsEqualGUID(known, overlay)) return true;
+    return false;
+}
+
+DWORD StoreOverlay(const char* value, const GUID& overlay) {
+    if (!IsOverlay(overlay)) return ERROR_INVALID_PARAMETER;
+    CRegistryKey schemes;
+    LONG result = OpenSchemes(schemes);
+    if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    char text[37];
+    GuidText(overlay, text);
+    return static_cast<DWORD>(
+        RegSetValueExA(schemes.Get(), value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text));
 }
 
 GUID* NewGuid(const GUID& value) {
@@ -144,6 +246,9 @@ DWORD WINAPI PowerDuplicateScheme(HKEY, const GUID* source, GUID** destination) 
     CRegistryKey key;
     LONG result = OpenScheme(**destination, true, key);
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
+    // The copy starts with every setting written to its source.
+    CRegistryKey sourceKey;
+    if (OpenScheme(*source, false, sourceKey) == ERROR_SUCCESS) SHCopyKeyA(sourceKey.Get(), nullptr, key.Get(), 0);
     char text[37];
     GuidText(*source, text);
     RegSetValueExA(key.Get(), "DuplicateOf", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
@@ -208,8 +313,40 @@ DWORD WINAPI PowerDeleteScheme(HKEY, const GUID* scheme) {
     if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
     char name[37];
     GuidText(*scheme, name);
-    result = RegDeleteKeyA(schemes.Get(), name);
+    // With the settings written to it.
+    result = static_cast<LONG>(SHDeleteKeyA(schemes.Get(), name));
     return static_cast<DWORD>(result);
+}
+
+DWORD WINAPI PowerWriteACValueIndex(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, DWORD index) {
+    return WriteValueIndex(scheme, subgroup, setting, "ACSettingIndex", index);
+}
+
+DWORD WINAPI PowerWriteDCValueIndex(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, DWORD index) {
+    return WriteValueIndex(scheme, subgroup, setting, "DCSettingIndex", index);
+}
+
+DWORD WINAPI PowerReadACValueIndex(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, DWORD* index) {
+    return ReadValueIndex(scheme, subgroup, setting, "ACSettingIndex", index);
+}
+
+DWORD WINAPI PowerReadDCValueIndex(HKEY, const GUID* scheme, const GUID* subgroup, const GUID* setting, DWORD* index) {
+    return ReadValueIndex(scheme, subgroup, setting, "DCSettingIndex", index);
+}
+
+// Windows 10's call: the overlay of the power source the machine runs on.
+DWORD WINAPI PowerSetActiveOverlayScheme(GUID overlay) {
+    SYSTEM_POWER_STATUS status;
+    bool battery = GetSystemPowerStatus(&status) && status.ACLineStatus == 0;
+    return StoreOverlay(battery ? kDcOverlayValue : kAcOverlayValue, overlay);
+}
+
+DWORD WINAPI PowerSetUserConfiguredACPowerMode(const GUID* mode) {
+    return mode ? StoreOverlay(kAcOverlayValue, *mode) : ERROR_INVALID_PARAMETER;
+}
+
+DWORD WINAPI PowerSetUserConfiguredDCPowerMode(const GUID* mode) {
+    return mode ? StoreOverlay(kDcOverlayValue, *mode) : ERROR_INVALID_PARAMETER;
 }
 
 BOOLEAN WINAPI GetActivePwrScheme(UINT* scheme) {

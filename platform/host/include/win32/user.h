@@ -124,6 +124,7 @@ struct CREATESTRUCTA {
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
+#define SC_CLOSE 0xF060
 #define WM_TIMER 0x0113
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -138,6 +139,7 @@ struct CREATESTRUCTA {
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_WTSSESSION_CHANGE 0x02B1
+#define WM_DPICHANGED 0x02E0
 #define WM_USER 0x0400
 
 #define ICON_SMALL 0
@@ -263,6 +265,9 @@ typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR monitor, HDC dc, LPRECT rect, L
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_TAB 0x09
+#define VK_F1 0x70
+#define VK_F4 0x73
+#define VK_F12 0x7B
 #define MK_LBUTTON 0x0001
 
 // Session notifications
@@ -318,6 +323,7 @@ BOOL ClientToScreen(HWND window, LPPOINT point);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 int GetSystemMetrics(int index);
+
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromWindow(HWND window, DWORD flags);
