@@ -92,6 +92,7 @@ test-wine: win-x86_64
 	timeout 300 bash scripts/wine-power-modes.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 300 bash scripts/wine-hotkey-settings.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 20261216 5000 || [ $$? -eq 77 ]
+	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 1331 2000 || [ $$? -eq 77 ]
 
 # Random messages to the panel and the companions under Wine, toggles in
 # between (scripts/wine-storm.sh): `make storm-wine SEED=7 COUNT=50000`.

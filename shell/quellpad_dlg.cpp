@@ -43,6 +43,8 @@ CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CPanelInput(IDD_QUELLPAD_DIALOG, pare
     iconHandle = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     panelShown = 0;
     commitPending = 0;
+    // Each toggle fades for a quarter of a second: a quit waits behind none.
+    m_endRequest = UM_PANEL_QUIT;
 }
 
 CQuellpadDlg::~CQuellpadDlg() {

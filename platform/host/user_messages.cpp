@@ -172,8 +172,25 @@ BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
     }
 }
 
-BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeFlags) {
-    return TakeMessage(msg, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+// A filter (a window, without its children; a range of message numbers)
+// looks at the posted messages only, the one kind the program filters for,
+// and at WM_QUIT, which a peek retrieves whatever its filter.
+BOOL PeekMessageA(LPMSG msg, HWND handle, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (!handle && filterMin == 0 && filterMax == 0) return TakeMessage(msg, remove) ? TRUE : FALSE;
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    for (auto it = desktop.posted.begin(); it != desktop.posted.end(); ++it) {
+        if (handle && it->hwnd != handle) continue;
+        if ((filterMin != 0 || filterMax != 0) && (it->message < filterMin || it->message > filterMax)) continue;
+        *msg = *it;
+        if (remove) desktop.posted.erase(it);
+        return TRUE;
+    }
+    if (!desktop.quitPosted) return FALSE;
+    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(desktop.quitCode), 0, static_cast<DWORD>(host::Now()), desktop.cursor};
+    if (remove) desktop.quitPosted = false;
+    return TRUE;
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }
@@ -251,6 +268,15 @@ UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     Desktop& desktop = Desktop::Get();
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     if (handle && !desktop.Find(handle)) return 0;
+    // A thread timer (no window) gets an id of its own unless `id` names one
+    // already set, which it replaces.
+    if (!handle && std::none_of(desktop.timers.begin(), desktop.timers.end(),
+                                [&](const host::TimerEntry& t) { return !t.window && t.id == id; })) {
+        id = 1;
+        while (std::any_of(desktop.timers.begin(), desktop.timers.end(),
+                           [&](const host::TimerEntry& t) { return !t.window && t.id == id; }))
+            ++id;
+    }
     desktop.timers.erase(std::remove_if(desktop.timers.begin(), desktop.timers.end(),
                                         [&](const host::TimerEntry& t) { return t.window == handle && t.id == id; }),
                          desktop.timers.end());
