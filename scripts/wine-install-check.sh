@@ -334,8 +334,9 @@ run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
 # Windows keeps the keys of the per-user Start-up switch; the uninstaller
 # removes only its own values in them.
 approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved'
-run_wine reg add "$approved_key\Run" /f >/dev/null
-run_wine reg add "$approved_key\Run32" /f >/dev/null
+for approved in Run Run32; do
+    run_wine reg add "$approved_key\$approved" /f >/dev/null || fail "could not make $approved_key\$approved"
+done
 snapshot before_others
 run_wine reg add 'HKCU\Software\Brivanta' /v LastDispMode /t REG_DWORD /d 3 /f >/dev/null
 
