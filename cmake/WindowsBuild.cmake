@@ -47,6 +47,10 @@ target_include_directories(quellpad PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(quellpad PRIVATE quellpad_program)
 
 add_subdirectory(tools/win)
+# The portable scenarios run on the 64-bit program, which wine64 runs here.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  include(${CMAKE_SOURCE_DIR}/cmake/WineScenarios.cmake)
+endif()
 add_subdirectory(companions)
 # Last: the setup carries what the lines above made.
 include(${CMAKE_SOURCE_DIR}/cmake/Installer.cmake)

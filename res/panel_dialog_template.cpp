@@ -28,7 +28,9 @@ std::vector<unsigned char> Build() {
     Word(out, 0xFFFF);           // extended template
     Dword(out, 0);               // help id
     Dword(out, 0);               // extended style
-    Dword(out, 0x90000240);      // WS_POPUP | WS_VISIBLE | DS_SETFOREGROUND | DS_SETFONT
+    // No DS_SETFOREGROUND: the dialog is made hidden, and a hidden panel must
+    // not take the foreground (and the keys) from the user's window.
+    Dword(out, 0x90000040);      // WS_POPUP | WS_VISIBLE | DS_SETFONT
     Word(out, 0);                // no controls
     Word(out, 0);                // x
     Word(out, 0);                // y

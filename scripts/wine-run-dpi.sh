@@ -10,8 +10,10 @@
 #     96-DPI run's first show equals vista_volume_and_power_manager.png);
 #   - a click at the scaled centre of Battery Saving chooses it (the power
 #     manager's log), and the on-screen display shows at the same scale;
-#   - Down moves the focus (the picture changes), and quellpadctl quit ends
-#     the program with status 0.
+#   - Down moves the focus (the picture changes);
+#   - the hot-key service's notification-area icon is the one of the size
+#     the system asks for (24 and 32 px);
+#   - quellpadctl quit ends the program with status 0.
 #
 #   scripts/wine-run-dpi.sh [EXE_DIR [OUT_DIR]]
 #
@@ -31,7 +33,7 @@ log_as wine-run-dpi
 
 need_wine
 need_tools Xvfb xdotool xwininfo import compare
-need_files "$exe_dir" quellpad.exe quellpadctl.exe quellpad-power.exe wine-test/powrprof.dll
+need_files "$exe_dir" quellpad.exe quellpadctl.exe quellpad-power.exe quellpad-hotkey.exe wine-test/powrprof.dll
 stop_if_missing
 
 make_tmp quellpad-wine-dpi
@@ -143,6 +145,20 @@ run_at() {  # DPI
     else
         fail "$dpi DPI: the on-screen display did not show"
     fi
+
+    # The hot-key service's icon in the size the system asks for at this
+    # scale (SM_CXSMICON: 24 px at 150 %, 32 at 200 %), drawn in the icon file.
+    local icon_log="$tmp/hotkey.log" icon_size
+    icon_size=$((16 * dpi / 96))
+    start_background "$tmp/hotkey.status" "$exe_dir/quellpad-hotkey.exe" --log "$icon_log"
+    icon_added() { grep -q "^icon added version [03], $icon_size px\$" "$icon_log" 2>/dev/null; }
+    if wait_until 30 icon_added; then
+        pass "$dpi DPI: the hot-key service's icon is the ${icon_size}-pixel one"
+    else
+        fail "$dpi DPI: the hot-key service's icon: $(grep '^icon added' "$icon_log" 2>/dev/null | tr '\n' ';')"
+    fi
+    run_wine "$exe_dir/quellpad-hotkey.exe" quit >/dev/null 2>&1
+    wait_until 20 ended "$tmp/hotkey.status"
 
     ctl quit
     if wait_until 30 ended "$tmp/panel.status" && [ "$(cat "$tmp/panel.status")" = 0 ]; then

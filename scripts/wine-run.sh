@@ -614,19 +614,19 @@ menu_window() {
     done
 }
 menu_open() { [ -n "$(menu_window)" ]; }
-choose_item() {  # N: clicks the open menu's item N of its 3
+choose_item() {  # N: clicks the open menu's item N of its 4
     # shellcheck disable=SC2034  # all that the geometry below sets, kept local
     local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
     wait_until 10 menu_open || return 1
     eval "$(xdotool getwindowgeometry --shell "$(menu_window)")"
-    timeout 5 xdotool mousemove $((X + 20)) $((Y + (2 * $1 - 1) * HEIGHT / 6)) click 1
+    timeout 5 xdotool mousemove $((X + 20)) $((Y + (2 * $1 - 1) * HEIGHT / 8)) click 1
 }
 [ -f "$post_message" ] || fail "no post-message.exe in $exe_dir"
 start_program "$tmp/icon-panel.status"
 wait_until 60 panel_exists || fail "no panel for the icon's checks"
 panel="$(panel_window)"
 background_limit=120 start_background "$tmp/hotkey-icon.status" "$exe_dir/quellpad-hotkey.exe" --log "$icon_log"
-if wait_until 30 icon_logged "icon added version 3" && wait_until 10 tray_shown; then
+if wait_until 30 icon_logged "icon added version 3, 16 px" && wait_until 10 tray_shown; then
     sleep 0.5
     import -window root -crop 200x60+0+0 +repage "$out/wine-tray-icon.png" 2>>"$tmp/import.log"
     pass "quellpad-hotkey added its icon (callbacks of version 3) and Wine's tray shows it"
@@ -638,7 +638,7 @@ if wait_until 10 shown && icon_logged "toggle posted" 1; then pass "a click on t
 post_to_hotkey $((0x8001)) 1 $((0x400))  # the icon's callback: NIN_SELECT
 if wait_until 3 hidden && icon_logged "toggle posted" 2; then pass "the icon's callback hides the panel"; else fail "the icon's callback: the panel is $(map_state "$panel")"; fi
 post_to_hotkey $((0x8001)) 1 $((0x7B))  # WM_CONTEXTMENU, as from the menu key
-choose_item 2
+choose_item 3
 if wait_until 10 icon_logged "icon removed" && wait_until 5 tray_empty &&
    [ "$(reg_value 'HKCU\Software\Quellpad' HideTrayIcon)" = 0x1 ]; then
     pass "\"Hide this icon\" takes the icon away and remembers it"
@@ -647,14 +647,14 @@ else
 fi
 run_wine "$exe_dir/quellpad-hotkey.exe" --show-icon >/dev/null 2>&1
 status=$?
-if [ $status -eq 0 ] && wait_until 10 icon_logged "icon added version 3" 2 && wait_until 10 tray_shown &&
+if [ $status -eq 0 ] && wait_until 10 icon_logged "icon added version 3, 16 px" 2 && wait_until 10 tray_shown &&
    [ -z "$(reg_value 'HKCU\Software\Quellpad' HideTrayIcon)" ]; then
     pass "quellpad-hotkey --show-icon brings the icon back and exits 0"
 else
     fail "quellpad-hotkey --show-icon: status $status, log '$(tr '\n' ' ' <"$icon_log")'"
 fi
 click_icon 3
-choose_item 3
+choose_item 4
 if wait_until 20 ended "$tmp/hotkey-icon.status" && wait_until 20 ended "$tmp/icon-panel.status" &&
    [ "$(cat "$tmp/hotkey-icon.status")" = 0 ] && [ "$(cat "$tmp/icon-panel.status")" = 0 ] && wait_until 10 panel_gone &&
    wait_until 5 tray_empty; then

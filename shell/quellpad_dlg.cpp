@@ -43,6 +43,8 @@ CQuellpadDlg::CQuellpadDlg(CWnd* parent) : CPanelInput(IDD_QUELLPAD_DIALOG, pare
     iconHandle = LoadIconA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
     panelShown = 0;
     commitPending = 0;
+    // Each toggle fades for a quarter of a second: a quit waits behind none.
+    m_endRequest = UM_PANEL_QUIT;
 }
 
 CQuellpadDlg::~CQuellpadDlg() {
@@ -77,7 +79,8 @@ BOOL CQuellpadDlg::OnInitDialog() {
     // Centred; the arithmetic shift rounds toward minus infinity on small screens.
     panelLeft = (GetSystemMetrics(SM_CXSCREEN) - PixelWidth()) >> 1;
     panelTop = (GetSystemMetrics(SM_CYSCREEN) - PixelHeight()) >> 1;
-    // Only places and sizes the window while it is kept hidden.
+    // Only places and sizes the window while it is kept hidden (and activates
+    // nothing: OnWindowPosChanging).
     SetWindowPos(m_hWnd, HWND_TOP, panelLeft, panelTop, PixelWidth(), PixelHeight(), SWP_SHOWWINDOW);
 
     StartupRefresh();
@@ -99,7 +102,10 @@ BOOL CQuellpadDlg::OnInitDialog() {
 
     mouseHook = SetWindowsHookExA(WH_MOUSE, &CQuellpadDlg::MouseHookProc, AfxGetInstanceHandle(), GetCurrentThreadId());
     WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
-    return TRUE;
+    // FALSE: no default focus. The panel starts hidden, and a show gives it
+    // the focus; taken now, the hidden panel would be its thread's active
+    // window with the focus while the user types elsewhere.
+    return FALSE;
 }
 
 HICON CQuellpadDlg::OnQueryDragIcon() { return iconHandle; }

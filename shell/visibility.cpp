@@ -12,8 +12,9 @@
 
 void CQuellpadDlg::OnWindowPosChanging(WINDOWPOS* pos) {
     // The template is visible and the framework shows a modal dialog on its
-    // own: until the first toggle every show only moves and sizes the window.
-    if (keepHidden) pos->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
+    // own: until the first toggle every show only moves and sizes the window,
+    // and activates nothing, so the keys stay with the user's window.
+    if (keepHidden) pos->flags = (pos->flags & ~static_cast<UINT>(SWP_SHOWWINDOW)) | SWP_NOACTIVATE;
     Default();
 }
 

@@ -47,10 +47,11 @@ void Process::Advance(uint64_t ms) {
 
 HWND Process::Panel() const { return FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE); }
 
-void Process::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+bool Process::Post(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND panel = Panel();
-    if (panel) host::PostToProgram(panel, message, wParam, lParam);
+    bool posted = panel && host::PostToProgram(panel, message, wParam, lParam);
     RunUntilIdle();
+    return posted;
 }
 
 bool Process::Started() const { return host::ProcessStarted(); }

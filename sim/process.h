@@ -26,7 +26,8 @@ public:
     // The panel window: class "CQuellpad", title "Quellpad"; null when none.
     HWND Panel() const;
     // Posts to the panel as the hot-key service does, then runs until idle.
-    void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // False when the system refused it (a message carrying a pointer) or there is no panel.
+    bool Post(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool Started() const;
     bool Ended() const;

@@ -44,6 +44,7 @@ TrayAction ActionOfTrayMenuCommand(uint64_t command) {
     case kTrayMenuToggle: return TrayAction::TogglePanel;
     case kTrayMenuHideIcon: return TrayAction::HideIcon;
     case kTrayMenuExit: return TrayAction::Exit;
+    case kTrayMenuSettings: return TrayAction::ShowSettings;
     }
     return TrayAction::None;
 }

@@ -24,10 +24,11 @@ extern const char kHotkeyUsage[];
 constexpr char kTrayIconKey[] = "Software\\Quellpad";
 constexpr char kTrayIconHiddenValue[] = "HideTrayIcon";
 
-enum class TrayAction { None, TogglePanel, ShowMenu, HideIcon, Exit };
+enum class TrayAction { None, TogglePanel, ShowMenu, HideIcon, Exit, ShowSettings };
 
-// The menu's items, as command ids; the first is the default one.
-enum TrayMenuCommand : unsigned { kTrayMenuToggle = 1, kTrayMenuHideIcon = 2, kTrayMenuExit = 3 };
+// The menu's items, as command ids; the first is the default one. The menu
+// shows them as Toggle, Settings, Hide icon, Exit.
+enum TrayMenuCommand : unsigned { kTrayMenuToggle = 1, kTrayMenuHideIcon = 2, kTrayMenuExit = 3, kTrayMenuSettings = 4 };
 
 // A chosen item's action; None for 0 (the menu was dismissed) and unknown ids.
 TrayAction ActionOfTrayMenuCommand(uint64_t command);

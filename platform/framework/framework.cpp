@@ -12,6 +12,7 @@ const char kFrameClass[] = "QuellpadFrameWnd";
 // owns) or creating a dialog. Everything runs on the UI thread.
 int destroyDepth = 0;
 CDialog* dialogBeingCreated = nullptr;
+CDialog* dialogEnding = nullptr;  // ended, its loop not yet run again
 
 BOOL FrameworkDestroyWindow(HWND window) {
     ++destroyDepth;
@@ -158,13 +159,35 @@ void CDialog::LeaveMoveLoop() {
     PostMessageA(m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
-void CDialog::EndDialog(int result) {
-    m_modalResult = result;
-    m_continueModal = false;
+void CDialog::LeaveSystemLoops() {
     LeaveMoveLoop();
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE)) EndMenu();
+}
+
+// Some loops of the system's show in no flag: a dialog box of its own (Wine
+// opens one for a posted system command), or the outer one of nested move
+// loops once the inner one released the capture. A tick can only come while
+// such a loop runs, since the dialog's loop stops at its end: each asks the
+// loops again, and posts WM_QUIT, which every modal loop of the system's
+// ends on (a dialog box passes it on, Wine's move loop keeps it).
+void CALLBACK CDialog::LeaveSystemLoopsAgain(HWND, UINT, UINT_PTR, DWORD) {
+    CDialog* dialog = dialogEnding;
+    if (!dialog || !dialog->m_hWnd) return;
+    dialog->LeaveSystemLoops();
+    PostQuitMessage(0);
+    dialog->m_quitPosted = true;
+}
+
+void CDialog::EndDialog(int result) {
+    m_modalResult = result;
+    m_continueModal = false;
+    LeaveSystemLoops();
+    if (!m_leaveLoopsTimer) {
+        dialogEnding = this;
+        m_leaveLoopsTimer = SetTimer(nullptr, 0, 100, &CDialog::LeaveSystemLoopsAgain);
+    }
 }
 
 BOOL CDialog::PreTranslateMessage(MSG*) { return FALSE; }
@@ -233,7 +256,11 @@ INT_PTR CDialog::DoModal() {
                 UpdateWindow(window);
                 continue;
             }
-            if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            // The end request first, whatever was posted before it: handlers
+            // may block for a while (a fade), and others may post them faster
+            // than they run. A peek may retrieve WM_QUIT whatever its filter.
+            bool early = m_endRequest && PeekMessageA(&msg, window, m_endRequest, m_endRequest, PM_REMOVE);
+            if ((early && msg.message == WM_QUIT) || (!early && !GetMessageA(&msg, nullptr, 0, 0))) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }
@@ -242,6 +269,18 @@ INT_PTR CDialog::DoModal() {
                 DispatchMessageA(&msg);
             }
         }
+    }
+    if (m_leaveLoopsTimer) {
+        KillTimer(nullptr, m_leaveLoopsTimer);
+        m_leaveLoopsTimer = 0;
+        dialogEnding = nullptr;
+    }
+    // The WM_QUIT that ended a loop of the system's and is still queued was
+    // ours, not the program's.
+    if (m_quitPosted) {
+        MSG quit;
+        PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        m_quitPosted = false;
     }
     if (window && IsWindow(window))
         SetWindowPos(window, nullptr, 0, 0, 0, 0,

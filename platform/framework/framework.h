@@ -140,12 +140,20 @@ protected:
     virtual void DoDataExchange() {}
     UINT m_templateId;
     CWnd* m_parent;
+    // A message posted to the dialog that its modal loop takes ahead of
+    // everything queued before it (0: none): a request to end, which should
+    // not wait behind a backlog of slow ones.
+    UINT m_endRequest = 0;
 
 private:
     static INT_PTR CALLBACK FrameworkDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool m_continueModal = false;
     int m_moveLoops = 0;  // the system's move or size loops under way on this window
     void LeaveMoveLoop();
+    void LeaveSystemLoops();
+    static void CALLBACK LeaveSystemLoopsAgain(HWND, UINT, UINT_PTR, DWORD);
+    UINT_PTR m_leaveLoopsTimer = 0;  // from the dialog's end until its loop runs again
+    bool m_quitPosted = false;       // WM_QUIT posted to end a loop of the system's
     INT_PTR m_modalResult = -1;
 };
 

@@ -30,6 +30,7 @@ void Desktop::Reset() {
     quitPosted = false;
     nextHandle = 0x10010;
     attachedInput.clear();
+    RecordMessages(nullptr);
 }
 
 Window* Desktop::Find(HWND handle) {
@@ -96,31 +97,6 @@ void Desktop::Remove(HWND handle) {
     if (active == handle) active = nullptr;
     auto it = windows.find(handle);
     if (it != windows.end()) it->second->destroyed = true;
-}
-
-void Desktop::PassForegroundOn(HWND from) {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
-    if (foreground != from) return;
-    auto eligible = [&](HWND handle) {
-        Window* window = Find(handle);
-        if (handle == from || !window || window->destroyed) return false;
-        // Other programs' windows are shown by their style (they are not drawn here).
-        return window->foreign ? (window->style & WS_VISIBLE) != 0 : window->visible;
-    };
-    HWND next = nullptr;
-    if (eligible(foregroundBefore)) {
-        next = foregroundBefore;
-    } else {
-        for (HWND handle : zOrder)
-            if (eligible(handle)) {
-                next = handle;
-                break;
-            }
-    }
-    foreground = next;
-    foregroundBefore = nullptr;
-    if (active == from) active = next;
-    sim::Trace("foreground.set", "win=" + (next ? Find(next)->className : std::string("null")));
 }
 
 std::string Desktop::Describe(HWND handle) {
@@ -222,7 +198,12 @@ void SendFromSystem(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ResetDesktop() { Desktop::Get().Reset(); }
 
-void SetDesktopForeground(HWND window) { Desktop::Get().foreground = window; }
+// Another program's window in the foreground, with the keyboard focus.
+void SetDesktopForeground(HWND window) {
+    Desktop& desktop = Desktop::Get();
+    desktop.foreground = window;
+    desktop.focus = window;
+}
 
 int LiveHooks() {
     Desktop& desktop = Desktop::Get();
@@ -236,16 +217,38 @@ int LiveTimers() {
     return static_cast<int>(desktop.timers.size());
 }
 
+namespace {
+HWND recordedWindow = nullptr;
+std::vector<ReceivedMessage> recorded;
+bool dispatching = false;  // the next call of a procedure is a dispatch from the queue
+}  // namespace
+
+void RecordMessages(HWND window) {
+    std::lock_guard<std::recursive_mutex> lock(Desktop::Get().mutex);
+    recordedWindow = window;
+    recorded.clear();
+}
+
+std::vector<ReceivedMessage> RecordedMessages() {
+    std::lock_guard<std::recursive_mutex> lock(Desktop::Get().mutex);
+    return recorded;
+}
+
+void MarkDispatch() { dispatching = true; }
+
 LRESULT CallWindow(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Desktop& desktop = Desktop::Get();
     WNDPROC proc = nullptr;
     std::function<LRESULT(UINT, WPARAM, LPARAM)> foreign;
     {
         std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+        bool posted = dispatching;
+        dispatching = false;
         Window* window = desktop.Find(handle);
         if (!window) return 0;
         proc = window->proc;
         foreign = window->foreign;
+        if (handle == recordedWindow && !foreign) recorded.push_back(ReceivedMessage{message, wParam, posted});
     }
     if (foreign) return foreign(message, wParam, lParam);
     return proc ? proc(handle, message, wParam, lParam) : 0;

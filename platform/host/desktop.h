@@ -141,8 +141,14 @@ DWORD UiThreadId();
 DWORD ForeignThreadId();  // other programs' windows
 DWORD ThreadIdOfCaller();
 
+// Makes the window the foreground window, active and with the focus when it
+// is the program's, with the messages of activation (activation.cpp).
+void ActivateWindow(HWND window);
+
 // Delivery helpers.
 LRESULT CallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The next CallWindow is DispatchMessage's (recorded as posted).
+void MarkDispatch();
 
 // The system's version is at least MAJOR.MINOR.
 bool AtLeastWindows(int major, int minor);

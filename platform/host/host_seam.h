@@ -92,8 +92,22 @@ void SendFromSystem(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void NoteMonitorScaleChanged();
 // The desktop as it is before the program starts: no windows, no queue.
 void ResetDesktop();
-// Makes a window the foreground window (the desktop before the program runs).
+// Makes a window the foreground window, with the keyboard focus (the desktop
+// before the program runs).
 void SetDesktopForeground(HWND window);
+
+// ---- The messages one of the program's windows receives ----
+// Every message its window procedure is called with, in order: sent (a call
+// of the procedure from the system or a SendMessage) or posted (dispatched
+// from its thread's queue: posted messages, input, paint and timers).
+struct ReceivedMessage {
+    UINT message;
+    WPARAM wParam;
+    bool posted;
+};
+// Starts recording afresh for `window` (nullptr: stops).
+void RecordMessages(HWND window);
+std::vector<ReceivedMessage> RecordedMessages();
 
 // ---- The multimedia mixer: devices, destination lines and controls ----
 struct MixerControlModel {

@@ -75,7 +75,15 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTempla
     if (!handle) return nullptr;
     SetWindowLongPtrA(handle, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(dialogProc));
     if (style & DS_SETFONT) host::CallWindow(handle, WM_SETFONT, 0, FALSE);
-    host::CallWindow(handle, WM_INITDIALOG, 0, initParam);
+    // TRUE asks the system for the default keyboard focus: the control given
+    // in wParam (the template makes none here), else, as Wine 8 does, the
+    // dialog itself. The stand-in knows one keyboard focus for the desktop,
+    // so this takes it even from another program's foreground window, where
+    // Windows would set only the focus of the program's own thread.
+    if (host::CallWindow(handle, WM_INITDIALOG, 0, initParam) && IsWindow(handle)) SetFocus(handle);
+    // DS_SETFOREGROUND: the system brings the new dialog to the foreground
+    // with SetForegroundWindow, visible or not.
+    if (IsWindow(handle) && (style & DS_SETFOREGROUND)) SetForegroundWindow(handle);
     if (IsWindow(handle) && (style & WS_VISIBLE)) ShowWindow(handle, SW_SHOWNORMAL);
     return IsWindow(handle) ? handle : nullptr;
 }

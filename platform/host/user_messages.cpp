@@ -1,5 +1,6 @@
 // user32 stand-in: message queue, dispatch, default window processing,
-// timers, hooks, input, focus and foreground. (Dialogs: user_dialogs.cpp.)
+// timers, hooks, input. (Dialogs: user_dialogs.cpp; focus and foreground:
+// activation.cpp.)
 #include <algorithm>
 #include <cstdlib>
 
@@ -43,12 +44,18 @@ bool TakeInput(MSG* msg, bool remove) {
             event = desktop.input.front();
         }
         if (!host::TranslateInput(event, msg)) {
-            // Nobody in the program receives it; the pointer still moved.
+            // Nobody in the program receives it; the pointer still moved. A
+            // key goes to another program's window when that has the focus.
+            HWND other = nullptr;
             {
                 std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
                 desktop.input.pop_front();
+                Window* focus = desktop.Find(desktop.focus);
+                if ((event.message == WM_KEYDOWN || event.message == WM_KEYUP) && focus && focus->foreign)
+                    other = focus->handle;
             }
             host::CommitInput(event, MSG{});
+            if (other) host::CallWindow(other, event.message, event.key, event.keyData);
             continue;
         }
         if (!remove) return true;
@@ -165,8 +172,25 @@ BOOL GetMessageA(LPMSG msg, HWND, UINT, UINT) {
     }
 }
 
-BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeFlags) {
-    return TakeMessage(msg, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+// A filter (a window, without its children; a range of message numbers)
+// looks at the posted messages only, the one kind the program filters for,
+// and at WM_QUIT, which a peek retrieves whatever its filter.
+BOOL PeekMessageA(LPMSG msg, HWND handle, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    if (!handle && filterMin == 0 && filterMax == 0) return TakeMessage(msg, remove) ? TRUE : FALSE;
+    Desktop& desktop = Desktop::Get();
+    std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
+    for (auto it = desktop.posted.begin(); it != desktop.posted.end(); ++it) {
+        if (handle && it->hwnd != handle) continue;
+        if ((filterMin != 0 || filterMax != 0) && (it->message < filterMin || it->message > filterMax)) continue;
+        *msg = *it;
+        if (remove) desktop.posted.erase(it);
+        return TRUE;
+    }
+    if (!desktop.quitPosted) return FALSE;
+    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(desktop.quitCode), 0, static_cast<DWORD>(host::Now()), desktop.cursor};
+    if (remove) desktop.quitPosted = false;
+    return TRUE;
 }
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }
@@ -187,6 +211,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return 0;
     }
     if (!msg->hwnd) return 0;
+    host::MarkDispatch();
     return host::CallWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -243,6 +268,15 @@ UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     Desktop& desktop = Desktop::Get();
     std::lock_guard<std::recursive_mutex> lock(desktop.mutex);
     if (handle && !desktop.Find(handle)) return 0;
+    // A thread timer (no window) gets an id of its own unless `id` names one
+    // already set, which it replaces.
+    if (!handle && std::none_of(desktop.timers.begin(), desktop.timers.end(),
+                                [&](const host::TimerEntry& t) { return !t.window && t.id == id; })) {
+        id = 1;
+        while (std::any_of(desktop.timers.begin(), desktop.timers.end(),
+                           [&](const host::TimerEntry& t) { return !t.window && t.id == id; }))
+            ++id;
+    }
     desktop.timers.erase(std::remove_if(desktop.timers.begin(), desktop.timers.end(),
                                         [&](const host::TimerEntry& t) { return t.window == handle && t.id == id; }),
                          desktop.timers.end());
@@ -301,6 +335,10 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
                                       sim::Hex(static_cast<uint64_t>(lParam)));
         return reinterpret_cast<LRESULT>(previous);
     }
+    case WM_ACTIVATE:
+        // As documented: a window activated, not minimised, takes the focus.
+        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(handle)) SetFocus(handle);
+        return 0;
     case WM_NCHITTEST: return HTCLIENT;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTCAPTION) host::RunMoveLoop(handle, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -350,40 +388,6 @@ BOOL GetGUIThreadInfo(DWORD threadId, GUITHREADINFO* info) {
 
 // The stand-in has no menus: there is never one to end.
 BOOL EndMenu() { return TRUE; }
-
-HWND SetFocus(HWND handle) {
-    Desktop& desktop = Desktop::Get();
-    HWND previous = desktop.focus;
-    Window* window = desktop.Find(handle);
-    if (handle && !window) return nullptr;
-    if (previous == handle) return previous;
-    desktop.focus = handle;
-    sim::Trace("focus.set", "win=" + desktop.Describe(handle));
-    if (previous && desktop.Find(previous)) host::CallWindow(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
-    if (handle) host::CallWindow(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-    return previous;
-}
-
-HWND GetFocus() { return Desktop::Get().focus; }
-HWND GetForegroundWindow() { return Desktop::Get().foreground; }
-
-BOOL SetForegroundWindow(HWND handle) {
-    Desktop& desktop = Desktop::Get();
-    Window* window = desktop.Find(handle);
-    if (!window) return FALSE;
-    if (desktop.foreground != handle) desktop.foregroundBefore = desktop.foreground;
-    desktop.foreground = handle;
-    desktop.active = handle;
-    sim::Trace("foreground.set", "win=" + window->className);
-    return TRUE;
-}
-
-HWND SetActiveWindow(HWND handle) {
-    Desktop& desktop = Desktop::Get();
-    HWND previous = desktop.active;
-    desktop.active = handle;
-    return previous;
-}
 
 DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
     Window* window = Desktop::Get().Find(handle);

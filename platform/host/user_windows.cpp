@@ -73,15 +73,25 @@ void ApplyShowState(Window* window, bool show) {
         window->invalid = true;
         window->eraseNeeded = true;
         desktop.BringToFront(window->handle);
-    } else {
-        if (desktop.capture == window->handle) desktop.capture = nullptr;
-        // Hiding the window with the focus activates another program's
-        // window: keys no longer reach this one.
-        if (desktop.focus == window->handle) {
-            desktop.focus = nullptr;
-            sim::Trace("focus.set", "win=null");
-        }
-        desktop.PassForegroundOn(window->handle);
+    } else if (desktop.capture == window->handle) {
+        desktop.capture = nullptr;
+    }
+}
+
+// A window that appears has its frame drawn and its background erased at
+// once, inside the SetWindowPos that shows it (as Wine 8 does: WM_NCPAINT,
+// WM_ERASEBKGND, before WM_WINDOWPOSCHANGED), not at its first paint.
+void EraseNow(HWND handle) {
+    host::CallWindow(handle, WM_NCPAINT, 1, 0);
+    Window* window = Desktop::Get().Find(handle);
+    if (!window || !window->eraseNeeded) return;
+    window->eraseNeeded = false;
+    HDC dc = GetDC(handle);
+    LRESULT erased = host::CallWindow(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(handle, dc);
+    // Not erased: the next BeginPaint asks again.
+    if (!erased) {
+        if (Window* still = Desktop::Get().Find(handle)) still->eraseNeeded = true;
     }
 }
 
@@ -411,10 +421,26 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
     std::string flagText = "flags=" + Flags(flags);
     if (pos.flags != flags) flagText += "->" + Flags(pos.flags);
     sim::Trace("window.pos", "win=" + window->className + place + " " + flagText);
+    bool wasVisible = window->visible;
     if (pos.flags & SWP_SHOWWINDOW) ApplyShowState(window, true);
     if (pos.flags & SWP_HIDEWINDOW) ApplyShowState(window, false);
-    if (!window->foreign) host::CallWindow(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    bool shown = !wasVisible && window->visible;
+    bool hidden = wasVisible && !window->visible;
+    if (window->foreign) return TRUE;
+    // Without SWP_NOACTIVATE the window is activated, shown or not (as
+    // documented, and as Wine 8 does for a window kept hidden).
+    if (!(pos.flags & SWP_NOACTIVATE) && !(window->style & WS_CHILD)) host::ActivateWindow(handle);
+    if (shown) EraseNow(handle);
+    if (!desktop.Find(handle)) return TRUE;
+    // Sent only when the place, size, z-order or visibility changed (as
+    // documented; Wine 8 sends none for a hide of a hidden window).
+    UINT unchanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    if ((pos.flags & unchanged) != unchanged || shown || hidden || (pos.flags & SWP_FRAMECHANGED))
+        host::CallWindow(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if ((pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) host::CheckWindowDpi(handle);
+    // Hiding the active window activates another: the one active before it,
+    // else the frontmost shown one. Keys no longer reach this one.
+    if (hidden) desktop.PassForegroundOn(handle);
     return TRUE;
 }
 
@@ -427,7 +453,8 @@ BOOL ShowWindow(HWND handle, int command) {
     if (show == static_cast<bool>(wasVisible)) return wasVisible;
     host::CallWindow(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-    if (command == SW_SHOWNA || !show) flags |= SWP_NOACTIVATE;
+    if (command == SW_SHOWNA || command == 4 /* SW_SHOWNOACTIVATE */ || command == 7 /* SW_SHOWMINNOACTIVE */ || !show)
+        flags |= SWP_NOACTIVATE;
     SetWindowPos(handle, nullptr, 0, 0, 0, 0, flags);
     return wasVisible;
 }

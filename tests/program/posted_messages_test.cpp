@@ -2,7 +2,8 @@
 // (creation and destruction) change nothing; the others keep their meaning:
 // WM_CLOSE and the OK and Cancel commands end the program, as the dialog
 // framework's defaults do, and so does the quit request, even inside the
-// system's move loop.
+// system's move loop or behind a backlog of toggles.
+#include "platform/host/clock.h"
 #include "platform/host/desktop.h"
 #include "platform/host/input.h"
 #include "tests/program/program_fixture.h"
@@ -114,5 +115,45 @@ INSTANTIATE_TEST_SUITE_P(Messages, EndingMessagePosted,
                                            Posted{"Cancel", WM_COMMAND, IDCANCEL, 0},
                                            Posted{"QuitRequest", UM_PANEL_QUIT, kQuitCode, 0}),
                          [](const ::testing::TestParamInfo<Posted>& info) { return std::string(info.param.name); });
+
+// Others may post toggles faster than the panel fades (a quarter of a second
+// each): a quit posted behind a backlog of them ends the program after the
+// one toggle the loop was already waiting for, not after all of them.
+class QuitRequestPosted : public ProgramTest {};
+
+TEST_F(QuitRequestPosted, OvertakesABacklogOfToggles) {
+    Start();
+    for (int i = 0; i < 40; ++i) host::PostToProgram(process.Panel(), UM_PANEL_CONTROL, kControlToggle, 0);
+    uint64_t t0 = host::Now();
+    Quit();
+    ASSERT_TRUE(process.Ended()) << TraceText();
+    EXPECT_EQ(process.ExitStatus(), 0);
+    EXPECT_LE(sim::TraceCount("window.show"), 1) << TraceText();
+    EXPECT_LT(host::Now() - t0, 2 * 275u);
+    EXPECT_EQ(sim::TraceCount("hook.remove"), 1);
+    EXPECT_EQ(sim::LeftoverCount(), 0) << sim::Leftovers();
+}
+
+// A modal loop of the system's that no flag shows and that ends on WM_QUIT
+// alone, as a dialog box of the system's does (Wine opens one for a posted
+// system command); it dispatches the panel's messages meanwhile.
+TEST_F(QuitRequestPosted, EndsAModalLoopOfTheSystemsThatOnlyWmQuitEnds) {
+    Start();
+    bool loopEnded = false;
+    host::CallOnProgramThread([&] {
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+        loopEnded = true;
+    });
+    process.Post(UM_PANEL_CONTROL, kControlToggle, 0);
+    ASSERT_TRUE(IsWindowVisible(process.Panel())) << TraceText();
+    Quit();
+    process.Advance(500);
+    ASSERT_TRUE(process.Ended()) << TraceText();
+    EXPECT_TRUE(loopEnded);
+    EXPECT_EQ(process.ExitStatus(), 0);
+    EXPECT_EQ(sim::TraceCount("hook.remove"), 1);
+    EXPECT_EQ(sim::LeftoverCount(), 0) << sim::Leftovers();
+}
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/host_seam.h"
 #include "protocol/panel_messages.h"
 #include "shell/quellpad_dlg.h"
 #include "shell/shell_globals.h"
 #include "sim/process.h"
 #include "sim/trace.h"
 #include "sim/world.h"
+#include "tools/sequences/panel_sequences.h"
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -68,6 +70,17 @@ protected:
         if (!same)
             ADD_FAILURE() << "expected " << wanted.size() << " lines, seen " << seen.size()
                           << " (! marks a difference):\n" << table;
+    }
+    // Records afresh the messages the panel's window receives.
+    void RecordPanelMessages() { host::RecordMessages(process.Panel()); }
+    // The messages recorded are the named table's (tools/sequences), the
+    // same the Wine run holds the real program to.
+    static void ExpectMessages(const sequences::NamedSequence& table) {
+        std::vector<sequences::Received> received;
+        for (const host::ReceivedMessage& message : host::RecordedMessages())
+            received.push_back(sequences::Received{message.message, message.wParam, message.posted});
+        std::string difference = sequences::Compare(table, received);
+        EXPECT_TRUE(difference.empty()) << difference;
     }
     sim::Process process;
 };

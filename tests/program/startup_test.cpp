@@ -19,12 +19,12 @@ TEST_F(ProgramTest, StartsHiddenCentredLayeredAndQuitsCleanly) {
     ExpectInOrder({{"class.register", "name=\"CQuellpad\" proc=DefDlgProc"},
                    {"com.init", "model=sta"},
                    {"com.create", "{7160A13D-73DA-4CEA-95B9-37356478588A}"},
-                   {"dialog.create", "class=\"CQuellpad\" style=0x90000240"},
+                   {"dialog.create", "class=\"CQuellpad\" style=0x90000040"},
                    {"window.icon", "big="},
                    {"window.icon", "small="},
                    {"mutex.create", "name=\"VORNEX_QUELLPAD\" owner=1 existed=0"},
                    {"window.title", "title=\"Quellpad\""},
-                   {"window.pos", "x=124 y=96 cx=776 cy=408 z=TOP flags=SHOWWINDOW->0"},
+                   {"window.pos", "x=124 y=96 cx=776 cy=408 z=TOP flags=SHOWWINDOW->NOACTIVATE"},
                    {"window.exstyle", "to=0x80000"},
                    {"layered.alpha", "alpha=255 key=0x0 flags=2"},
                    {"hook.set", "type=WH_MOUSE"},
@@ -32,7 +32,9 @@ TEST_F(ProgramTest, StartsHiddenCentredLayeredAndQuitsCleanly) {
     EXPECT_EQ(sim::TraceCount("window.show"), 0) << TraceText();
 
     size_t quit = sim::TraceLog().size();
+    RecordPanelMessages();
     Quit();
+    ExpectMessages(sequences::kTeardownSequence);
     ASSERT_TRUE(process.Ended());
     EXPECT_EQ(process.ExitStatus(), 0);
     // Teardown: the dialog ends, its window goes (hook removed), then COM.

@@ -79,8 +79,10 @@ TEST_F(Visibility, FirstToggleShowsTheCentredPanelPaintedThenFadesItInAndTakesTh
     ASSERT_FALSE(PanelWindow().visible);
     size_t from = sim::TraceLog().size();
     uint64_t t0 = host::Now();
+    RecordPanelMessages();
     Toggle();
 
+    ExpectMessages(sequences::kShowSequence);
     EXPECT_EQ(keepHidden, 0);
     EXPECT_EQ(Panel().panelShown, 1);
     EXPECT_EQ(autoHideArmed, 1);
@@ -89,22 +91,23 @@ TEST_F(Visibility, FirstToggleShowsTheCentredPanelPaintedThenFadesItInAndTakesTh
     EXPECT_EQ(steps[0].alpha, 0);
     EXPECT_EQ(steps[0].time, t0);  // no pause after the hiding alpha
     ExpectFade(steps, 1, t0, 5, 25);
-    // Exactly these, once each: placed and painted while invisible, faded in,
-    // the foreground taken, the count started; then the paint the system asks
-    // for once the show's own messages are through.
+    // Exactly these, once each: placed, shown and activated (the foreground
+    // and the focus taken by the placement itself) and painted while
+    // invisible, faded in, the count started; then the paint the system asks
+    // for once the show's own messages are through. The panel's own
+    // SetForegroundWindow after the fade finds it done: the panel is then the
+    // foreground thread, so there is no other thread's input to attach.
     ExpectSequence(from, Joined({{{"layered.alpha", "alpha=0 "},
                                   {"window.pos", "x=124 y=96 cx=776 cy=408 z=TOPMOST flags=SHOWWINDOW"},
                                   {"window.show", "CQuellpad"},
-                                  {"window.paint", "copy x=0 y=0 cx=776 cy=408"}},
-                                 FadeLines(5, 25),
-                                 {{"input.attach", "attach=1"},
                                   {"foreground.set", "CQuellpad"},
                                   {"focus.set", "CQuellpad"},
-                                  {"input.attach", "attach=0"},
-                                  {"timer.set", "id=1 elapse=5000"},
+                                  {"window.paint", "copy x=0 y=0 cx=776 cy=408"}},
+                                 FadeLines(5, 25),
+                                 {{"timer.set", "id=1 elapse=5000"},
                                   {"window.paint", "copy x=0 y=0 cx=776 cy=408"}}}));
-    // The pause after the last value comes before the foreground is taken.
-    EXPECT_EQ(sim::TraceEvents("foreground.set").back().time, t0 + 275);
+    // Activated before the fade, as the system activates inside the show.
+    EXPECT_EQ(sim::TraceEvents("foreground.set").back().time, t0);
     host::Window& window = PanelWindow();
     EXPECT_TRUE(window.visible);
     EXPECT_TRUE(window.topmost);
@@ -118,8 +121,10 @@ TEST_F(Visibility, SecondToggleFadesOutFrom250AndHidesAfterTheLastPause) {
     Toggle();
     size_t from = sim::TraceLog().size();
     uint64_t t0 = host::Now();
+    RecordPanelMessages();
     Toggle();
 
+    ExpectMessages(sequences::kHideSequence);
     std::vector<AlphaStep> steps = AlphaSteps(from);
     ASSERT_EQ(steps.size(), 11u) << TraceText();
     ExpectFade(steps, 0, t0, 250, -25);
@@ -157,7 +162,7 @@ TEST_F(Visibility, AShowNeverErasesThePanelToTheDialogColor) {
 }
 
 // Hiding the foreground panel hands the foreground back to the window that
-// had it, so every show takes it through the attached input as the first.
+// had it, so every show takes it from that window as the first did.
 TEST_F(Visibility, EveryShowTakesTheForegroundFromTheWindowThatHadIt) {
     Start();
     HWND shell = host::Desktop::Get().foreground;
@@ -167,11 +172,8 @@ TEST_F(Visibility, EveryShowTakesTheForegroundFromTheWindowThatHadIt) {
         size_t from = sim::TraceLog().size();
         Toggle();
         EXPECT_EQ(host::Desktop::Get().foreground, process.Panel()) << show;
-        int attached = 0;
-        std::vector<sim::TraceLine> log = sim::TraceLog();
-        for (size_t i = from; i < log.size(); ++i)
-            if (log[i].event == "input.attach" && log[i].details.find("attach=1") != std::string::npos) ++attached;
-        EXPECT_EQ(attached, 1) << "show " << show << "\n" << TraceText();
+        EXPECT_EQ(host::Desktop::Get().focus, process.Panel()) << show;
+        EXPECT_GE(sim::TraceFind("foreground.set", "win=CQuellpad", static_cast<int>(from)), 0) << show;
         Toggle();
         EXPECT_FALSE(PanelWindow().visible);
         EXPECT_EQ(host::Desktop::Get().foreground, shell) << show;

@@ -2,7 +2,7 @@
 # The scenario runner's own behaviour, one case per call:
 #   runner_test.sh QUELLPAD_SIM SOURCE_DIR WORK_DIR CASE
 # Cases: crash, time-limit, output-folder, trace-file, verbs-documented,
-# observations, malformed.
+# observations, malformed, portable.
 set -u
 sim=$1 source=$2 work=$3 case=$4
 here=$source/tests/runner
@@ -90,6 +90,25 @@ malformed)
     has "malformed\.qps:12: .*INDEX a number or a row's or an item's name, not look\[power\.Nothing\]"
     has "malformed\.qps:13: .*a row's or an item's name.*not 'powr'"
     [ ! -e "$work/out/malformed.trace" ] || fail "a malformed scenario ran"
+    ;;
+portable)
+    # --portable-check names every line the Wine runner cannot play, with why;
+    # a scenario that says portable but is not is malformed and nothing runs.
+    run 0 --portable-check "$source/tests/scenarios/show_hide.qps"
+    has 'show_hide\.qps: portable$'
+    run 1 --portable-check "$source/tests/scenarios/bad_input.qps"
+    has "bad_input\.qps: not portable: no \`portable\` header line$"
+    has "bad_input\.qps: not portable: line 10: 'expect keepHidden': the Wine runner cannot read it"
+    run 2 --out "$work/out" "$here/not_portable.qps"
+    has "not_portable\.qps: says portable, but line 3: 'acpi': the ACPI device exists only in the simulated notebook$"
+    has "line 4: 'os 6\.1': the Wine prefix reports XP \(5\.1\) or Vista \(6\.0\) here$"
+    has "line 5: 'registry HKLM': the Wine runner sets up HKCU only$"
+    has "line 7: 'expect focusRow': the Wine runner cannot read it from outside the program$"
+    has "line 8: 'expect-trace': the trace is the stand-in's record"
+    has "line 9: 'drag': the Wine runner cannot do it yet$"
+    has "line 13: 'expect a11y\.hit\[10,10\]': the Wine runner cannot read it from outside the program$"
+    if grep -q 'line 1[012]:' <<<"$output"; then fail "a portable line was refused: $output"; fi
+    [ ! -e "$work/out/not_portable.trace" ] || fail "a scenario that is not portable ran"
     ;;
 *)
     fail "unknown case $case"

@@ -92,7 +92,8 @@ TEST(TrayIcon, MenuItemsToActions) {
     EXPECT_EQ(ActionOfTrayMenuCommand(kTrayMenuHideIcon), TrayAction::HideIcon);
     EXPECT_EQ(ActionOfTrayMenuCommand(kTrayMenuExit), TrayAction::Exit);
     EXPECT_EQ(ActionOfTrayMenuCommand(0), TrayAction::None);  // dismissed
-    EXPECT_EQ(ActionOfTrayMenuCommand(4), TrayAction::None);
+    EXPECT_EQ(ActionOfTrayMenuCommand(kTrayMenuSettings), TrayAction::ShowSettings);
+    EXPECT_EQ(ActionOfTrayMenuCommand(5), TrayAction::None);
     EXPECT_EQ(ActionOfTrayMenuCommand(0x100000001ull), TrayAction::None);
 }
 

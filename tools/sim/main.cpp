@@ -32,20 +32,11 @@ struct Run {
 // otherwise keep the runner waiting for ever.
 constexpr int kDefaultTimeLimit = 300;
 
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        if (word[0] == '#') break;
-        words.push_back(word);
-    }
-    return words;
-}
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: quellpad-sim [--out DIR] [--quiet] [--time-limit SECONDS] SCENARIO.qps\n"
+                 "       quellpad-sim --portable-check SCENARIO.qps\n"
                  "       quellpad-sim --verbs\n");
     return 2;
 }
@@ -141,6 +132,7 @@ int main(int argc, char** argv) {
     std::string outDir = "out";
     std::string path;
     bool quiet = false;
+    bool portableCheck = false;
     int timeLimit = kDefaultTimeLimit;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -150,6 +142,8 @@ int main(int argc, char** argv) {
             int64_t seconds;
             if (!ParseInt(argv[++i], &seconds) || seconds < 1 || seconds > 86400) return Usage();
             timeLimit = static_cast<int>(seconds);
+        } else if (arg == "--portable-check") {
+            portableCheck = true;
         } else if (arg == "--quiet") {
             quiet = true;
         } else if (arg == "--verbs") {
@@ -168,22 +162,32 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) return Usage();
-    std::ifstream in(path);
-    if (!in) {
+    ScenarioFile file;
+    if (!ReadScenarioFile(path, &file)) {
         std::fprintf(stderr, "quellpad-sim: cannot read %s\n", path.c_str());
         return 2;
     }
+    if (portableCheck) {
+        std::vector<std::string> problems = PortabilityProblems(file);
+        for (const std::string& problem : problems)
+            std::printf("%s: not portable: %s\n", path.c_str(), problem.c_str());
+        if (problems.empty()) std::printf("%s: portable\n", path.c_str());
+        return problems.empty() ? 0 : 1;
+    }
 
-    // Read and check every line before anything runs.
+    // Check every line before anything runs; a portable scenario is held to
+    // what the Wine runner plays.
     std::vector<Run> runs(1);
     bool started = false;
-    std::string text;
-    int number = 0;
     int bad = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        ScenarioLine line{number, text, Words(text)};
-        if (line.words.empty()) continue;
+    if (file.portable)
+        for (const std::string& problem : PortabilityProblems(file)) {
+            std::fprintf(stderr, "%s: says portable, but %s\n", path.c_str(), problem.c_str());
+            ++bad;
+        }
+    for (const ScenarioLine& line : file.lines) {
+        const std::string& text = line.text;
+        int number = line.number;
         const Verb* verb = FindVerb(line.words[0]);
         if (!verb) {
             std::fprintf(stderr, "%s:%d: unknown verb '%s' (quellpad-sim --verbs lists them)\n", path.c_str(), number,

@@ -186,23 +186,6 @@ std::string ScenarioRun::RequireRunning() const {
     return "";
 }
 
-bool ParseInt(const std::string& word, int64_t* value) {
-    if (word.empty()) return false;
-    const char* text = word.c_str();
-    char* end = nullptr;
-    bool negative = text[0] == '-';
-    const char* digits = negative ? text + 1 : text;
-    unsigned long long magnitude;
-    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        magnitude = std::strtoull(digits + 2, &end, 16);
-    else
-        magnitude = std::strtoull(digits, &end, 10);
-    if (!end || *end || end == digits || (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') && end == digits + 2))
-        return false;
-    *value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    return true;
-}
-
 std::string ExpectWords(const ScenarioLine& line, size_t count) {
     return line.words.size() == count ? "" : "wrong number of words";
 }

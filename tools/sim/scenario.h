@@ -10,12 +10,8 @@
 #include <vector>
 
 #include "sim/process.h"
+#include "tools/sim/scenario_file.h"
 
-struct ScenarioLine {
-    int number = 0;
-    std::string text;
-    std::vector<std::string> words;  // words[0] is the verb
-};
 
 class ScenarioRun;
 
@@ -106,8 +102,11 @@ public:
     std::string RequireRunning() const;  // error text when the program does not run
 };
 
+// Records afresh the messages the panel's window receives (for
+// `expect-sequence`): each toggle, post and quit starts the record.
+void RecordPanelMessages();
+
 // Word helpers for checks.
-bool ParseInt(const std::string& word, int64_t* value);  // decimal, negative, or 0x hex
 std::string ExpectWords(const ScenarioLine& line, size_t count);  // error when the count differs
 // Error text unless the line is the verb and one of `choices`.
 std::string OneOf(const ScenarioLine& line, std::initializer_list<const char*> choices);

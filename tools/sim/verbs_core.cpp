@@ -20,21 +20,6 @@ std::string CheckInts(const ScenarioLine& line, size_t count) {
     return "";
 }
 
-bool MessageNumber(const std::string& word, int64_t* value) {
-    static const struct {
-        const char* name;
-        int64_t number;
-    } names[] = {{"UM_PANEL_CONTROL", UM_PANEL_CONTROL}, {"UM_PANEL_QUIT", UM_PANEL_QUIT},
-                 {"WM_POWERBROADCAST", WM_POWERBROADCAST}, {"WM_WTSSESSION_CHANGE", WM_WTSSESSION_CHANGE},
-                 {"WM_TIMER", WM_TIMER},                 {"WM_PAINT", WM_PAINT},
-                 {"WM_CLOSE", WM_CLOSE},                 {"WM_COMMAND", WM_COMMAND}};
-    for (const auto& name : names)
-        if (word == name.name) {
-            *value = name.number;
-            return true;
-        }
-    return ParseInt(word, value);
-}
 
 // The DPI of a scale, 96 (100 %) to 480 (500 %).
 bool ValidDpi(const std::string& word) {
@@ -113,11 +98,18 @@ const VerbRegistration start({"start", VerbKind::Event, "start",
                                   return "";
                               }});
 
+// Whether the system refused the latest `post`.
+bool lastPostRefused = false;
+const ObservableRegistration postRefused(Observable{"post.refused", [](int, int64_t* value) {
+                                                        *value = lastPostRefused ? 1 : 0;
+                                                        return true;
+                                                    }});
+
 const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARAM",
                              [](const ScenarioLine& line) -> std::string {
                                  int64_t value;
                                  if (line.words.size() != 4) return "wrong number of words";
-                                 if (!MessageNumber(line.words[1], &value)) return "a message number or name";
+                                 if (!ScenarioMessageNumber(line.words[1], &value)) return "a message number or name";
                                  if (!ParseInt(line.words[2], &value) || !ParseInt(line.words[3], &value)) return "numbers";
                                  return "";
                              },
@@ -125,11 +117,12 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                                  std::string error = run.RequireRunning();
                                  if (!error.empty()) return error;
                                  int64_t message;
-                                 MessageNumber(line.words[1], &message);
+                                 ScenarioMessageNumber(line.words[1], &message);
+                                 RecordPanelMessages();
                                  sim::Trace("send.post", "msg=" + sim::Hex(static_cast<uint64_t>(message), 4) +
                                                              " wParam=" + line.words[2] + " lParam=" + line.words[3]);
-                                 run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntAt(line, 2)),
-                                                  static_cast<LPARAM>(IntAt(line, 3)));
+                                 lastPostRefused = !run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntAt(line, 2)),
+                                                                     static_cast<LPARAM>(IntAt(line, 3)));
                                  return "";
                              }});
 
@@ -138,6 +131,7 @@ const VerbRegistration quit({"quit", VerbKind::Event, "quit",
                              [](ScenarioRun& run, const ScenarioLine&) -> std::string {
                                  std::string error = run.RequireRunning();
                                  if (!error.empty()) return error;
+                                 RecordPanelMessages();
                                  sim::Trace("send.quit", "msg=" + sim::Hex(UM_PANEL_QUIT, 4) + " wParam=" + sim::Hex(kQuitCode));
                                  run.process.Post(UM_PANEL_QUIT, kQuitCode, 0);
                                  return "";

@@ -13,41 +13,11 @@
 
 namespace {
 
-// A key name in any letter case (F1..F12 among them) or a code 0..255,
-// with "alt+" in front for the key pressed while Alt is held.
-bool KeyCode(const std::string& word, UINT* code, bool* alt = nullptr) {
-    static const struct {
-        const char* name;
-        UINT code;
-    } names[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},     {"right", VK_RIGHT},
-                 {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},  {"home", VK_HOME},     {"end", VK_END},
-                 {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"tab", VK_TAB},       {"space", VK_SPACE}};
-    std::string lower = word;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string altPrefix = "alt+";
-    bool withAlt = lower.compare(0, altPrefix.size(), altPrefix) == 0;
-    if (withAlt) lower.erase(0, altPrefix.size());
-    if (alt) *alt = withAlt;
-    for (const auto& name : names)
-        if (lower == name.name) {
-            *code = name.code;
-            return true;
-        }
-    for (UINT f = 1; f <= 12; ++f)
-        if (lower == "f" + std::to_string(f)) {
-            *code = VK_F1 + f - 1;
-            return true;
-        }
-    int64_t number;
-    if (!ParseInt(lower, &number) || number < 0 || number > 255) return false;
-    *code = static_cast<UINT>(number);
-    return true;
-}
 
 std::string CheckKey(const ScenarioLine& line) {
     UINT code;
     if (line.words.size() != 2) return "wrong number of words";
-    if (!KeyCode(line.words[1], &code)) return "a key name or a code 0..255, with alt+ in front for Alt held";
+    if (!ScenarioKeyCode(line.words[1], &code)) return "a key name or a code 0..255, with alt+ in front for Alt held";
     return "";
 }
 
@@ -121,7 +91,7 @@ Verb InputVerb(const char* name, const char* usage, std::function<std::string(co
 void KeyOf(ScenarioRun& run, const ScenarioLine& line, bool down) {
     UINT code = 0;
     bool alt = false;
-    KeyCode(line.words[1], &code, &alt);
+    ScenarioKeyCode(line.words[1], &code, &alt);
     Key(run, code, down, alt);
 }
 

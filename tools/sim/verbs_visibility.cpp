@@ -8,9 +8,11 @@
 #include "platform/host/kernel_state.h"
 #include "platform/host/screen.h"
 #include "protocol/panel_messages.h"
+#include "sim/desktop_world.h"
 #include "sim/power.h"
 #include "sim/trace.h"
 #include "sim/world.h"
+#include "tools/sequences/panel_sequences.h"
 #include "tools/sim/scenario.h"
 
 namespace {
@@ -30,9 +32,31 @@ std::vector<HWND> ProgramTopLevelWindows() {
     return found;
 }
 
+}  // namespace
+
+void RecordPanelMessages() {
+    host::Window* panel = PanelWindow();
+    host::RecordMessages(panel ? panel->handle : nullptr);
+}
+
+namespace {
+
+// The messages the panel's window received since the last toggle, post or
+// quit, against the named table.
+std::string RunExpectSequence(ScenarioRun& run, const ScenarioLine& line) {
+    if (!run.process.Started()) return "the program is not started";
+    std::vector<sequences::Received> received;
+    for (const host::ReceivedMessage& message : host::RecordedMessages())
+        received.push_back(sequences::Received{message.message, message.wParam, message.posted});
+    std::string difference = sequences::Compare(*sequences::FindSequence(line.words[1]), received);
+    run.Expectation(difference.empty(), line, "\n" + difference);
+    return "";
+}
+
 std::string RunToggle(ScenarioRun& run, const ScenarioLine&) {
     std::string error = run.RequireRunning();
     if (!error.empty()) return error;
+    RecordPanelMessages();
     sim::Trace("send.toggle", "msg=" + sim::Hex(UM_PANEL_CONTROL, 4) + " wParam=" + std::to_string(kControlToggle));
     run.process.Post(UM_PANEL_CONTROL, kControlToggle, 0);
     return "";
@@ -141,6 +165,15 @@ const VerbRegistration verbs[] = {
                       },
                       RunSession}),
     VerbRegistration({"snapshot-fade", VerbKind::Event, "snapshot-fade PREFIX", CheckPrefix, RunSnapshotFade}),
+    VerbRegistration({"expect-sequence", VerbKind::Event, "expect-sequence show|hide|teardown",
+                      [](const ScenarioLine& line) { return OneOf(line, {"show", "hide", "teardown"}); },
+                      RunExpectSequence}),
+    VerbRegistration({"editor", VerbKind::World, "editor active|absent",
+                      [](const ScenarioLine& line) { return OneOf(line, {"active", "absent"}); },
+                      [](ScenarioRun&, const ScenarioLine& line) -> std::string {
+                          sim::TheDesktop().editorActive = line.words[1] == "active";
+                          return "";
+                      }}),
 };
 
 // A value of the panel window; not available before the window exists.
@@ -169,6 +202,23 @@ const ObservableRegistration observables[] = {
     ObservableRegistration(PanelValue("world.focus", [](const host::Window& w) -> int64_t {
         return host::Desktop::Get().focus == w.handle;
     })),
+    ObservableRegistration(Observable{"world.editorForeground", [](int, int64_t* value) {
+                                          HWND editor = sim::TheDesktop().editor;
+                                          if (!editor) return false;
+                                          *value = host::Desktop::Get().foreground == editor;
+                                          return true;
+                                      }}),
+    ObservableRegistration(Observable{"world.editorFocus", [](int, int64_t* value) {
+                                          HWND editor = sim::TheDesktop().editor;
+                                          if (!editor) return false;
+                                          *value = host::Desktop::Get().focus == editor;
+                                          return true;
+                                      }}),
+    ObservableRegistration(Observable{"world.editorKeys", [](int, int64_t* value) {
+                                          if (!sim::TheDesktop().editor) return false;
+                                          *value = sim::TheDesktop().editorKeys;
+                                          return true;
+                                      }}),
     ObservableRegistration(Observable{"world.acLineStatus", [](int, int64_t* value) {
                                           *value = sim::ThePower().acLineStatus;
                                           return true;
