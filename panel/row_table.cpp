@@ -58,6 +58,8 @@ void ReadPowerChoice(PanelState& state) { ReadPowerMode(state); }
 
 }  // namespace
 
+// Each row laid out in the groups its comments name.
+// clang-format off
 constexpr RowDefinition kRowTable[kRowCount] = {
     {
         RowBrightness, RowKind::Slider,
@@ -121,6 +123,7 @@ constexpr RowDefinition kRowTable[kRowCount] = {
         /* slider */ nullptr,
     },
 };
+// clang-format on
 
 namespace {
 

@@ -36,6 +36,8 @@ std::string KeyWord(Random& r) { return r.Percent(80) ? r.Pick(kKeyNames) : N(r.
 
 // Messages the system sends or posts to a window, posted here by another
 // program with any parameters.
+// Three messages a line, by hand.
+// clang-format off
 const std::vector<int64_t> kSystemMessages = {
     0x0001 /* WM_CREATE */,       0x0002 /* WM_DESTROY */,       0x0005 /* WM_SIZE */,
     0x0006 /* WM_ACTIVATE */,     0x0007 /* WM_SETFOCUS */,      0x0008 /* WM_KILLFOCUS */,
@@ -51,6 +53,7 @@ const std::vector<int64_t> kSystemMessages = {
     0x0203 /* WM_LBUTTONDBLCLK */, 0x0215 /* WM_CAPTURECHANGED */, 0x0218 /* WM_POWERBROADCAST */,
     0x0231 /* WM_ENTERSIZEMOVE */, 0x0232 /* WM_EXITSIZEMOVE */, 0x02B1 /* WM_WTSSESSION_CHANGE */,
     0x03D1 /* MM_MIXM_CONTROL_CHANGE */};
+// clang-format on
 
 // Messages that end the program when posted (as the dialog's defaults do)
 // are rare, so that most runs go on for long.

@@ -65,6 +65,8 @@ uint64_t OddNumber(Random& r) {
     }
 }
 
+// Three messages a line, by hand.
+// clang-format off
 const std::vector<UINT> kSystemMessages = {
     0x0001 /* WM_CREATE */,        0x0002 /* WM_DESTROY */,         0x0003 /* WM_MOVE */,
     0x0005 /* WM_SIZE */,          0x0006 /* WM_ACTIVATE */,        0x0007 /* WM_SETFOCUS */,
@@ -86,6 +88,7 @@ const std::vector<UINT> kSystemMessages = {
     0x0219 /* WM_DEVICECHANGE */,  0x0231 /* WM_ENTERSIZEMOVE */,   0x0232 /* WM_EXITSIZEMOVE */,
     0x02B1 /* WM_WTSSESSION_CHANGE */, 0x0312 /* WM_HOTKEY */,      0x031A /* WM_THEMECHANGED */,
     0x03D1 /* MM_MIXM_CONTROL_CHANGE */};
+// clang-format on
 
 // System commands: move, size, minimise, maximise, restore, the menus, the
 // screen saver among them.
