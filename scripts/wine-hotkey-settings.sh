@@ -85,6 +85,7 @@ open_settings() {
     wait_until 10 dialog_open && focus_dialog
 }
 dialog_shot() {  # FILE: the dialog and what is over it
+    # shellcheck disable=SC2034  # all that the geometry below sets, kept local
     local X=0 Y=0 WIDTH=0 HEIGHT=0 SCREEN=0 WINDOW=0
     eval "$(xdotool getwindowgeometry --shell "$(dialog_window)")"
     import -window root -crop "$((WIDTH + 40))x$((HEIGHT + 40))+$((X - 20))+$((Y - 20))" +repage "$1" 2>>"$tmp/import.log"

@@ -335,7 +335,7 @@ run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
 # removes only its own values in them.
 approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved'
 for approved in Run Run32; do
-    run_wine reg add "$approved_key\$approved" /f >/dev/null || fail "could not make $approved_key\$approved"
+    run_wine reg add "$approved_key\\$approved" /f >/dev/null || fail "could not make $approved_key\\$approved"
 done
 snapshot before_others
 run_wine reg add 'HKCU\Software\Brivanta' /v LastDispMode /t REG_DWORD /d 3 /f >/dev/null
