@@ -20,9 +20,9 @@ uint32_t GetU32(const uint8_t* at) {
            (static_cast<uint32_t>(at[3]) << 24);
 }
 
-constexpr uint32_t kHeaderSize = 16;      // kind, method, argument count, argument bytes
-constexpr uint32_t kFirstArgument = 12;   // after Signature, Length and Count
-constexpr uint32_t kMinimumEntry = 8;     // an entry whose data is 4 bytes or fewer
+constexpr uint32_t kHeaderSize = 16;     // kind, method, argument count, argument bytes
+constexpr uint32_t kFirstArgument = 12;  // after Signature, Length and Count
+constexpr uint32_t kMinimumEntry = 8;    // an entry whose data is 4 bytes or fewer
 
 void PutHeader(uint8_t* request, uint32_t kind, uint32_t method, uint32_t argumentCount, uint32_t argumentBytes) {
     PutU32(request + 0, kind);

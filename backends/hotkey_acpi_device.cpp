@@ -54,6 +54,7 @@ bool HotkeyAcpiDevice::SetBrightness(uint32_t method, uint32_t level, uint32_t& 
     BuildIntegerArgument(level, entry);
     uint8_t request[kAcpiRequestMaxSize];
     uint32_t length = BuildEvaluateWithIntegerRequest(method, entry, SendsInlineArgument(wow64Process),
-                                                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)), request);
+                                                      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)),
+                                                      request);
     return Evaluate(deviceHandle, request, length, result);
 }

@@ -77,7 +77,8 @@ bool VolumeControl::FindSpeakersEndpoint() {
             if (FAILED(device->OpenPropertyStore(STGM_READ, store.Out())) || !store) continue;
             CPropVariant formFactor;
             // The type tag is not examined: the value is read as 32 bits.
-            if (SUCCEEDED(store->GetValue(kFormFactorKey, formFactor.Out())) && formFactor->ulVal == kFormFactorSpeakers) {
+            if (SUCCEEDED(store->GetValue(kFormFactorKey, formFactor.Out())) &&
+                formFactor->ulVal == kFormFactorSpeakers) {
                 if (endpointVolume) {
                     endpointVolume->Release();
                     endpointVolume = nullptr;

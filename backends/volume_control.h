@@ -25,9 +25,9 @@ public:
     void SetChangeCallback(VolumeChangeCallback function, uint32_t data);
     void StopNotifications();
 
-    int32_t legacyMode = 0;                         // 1: the mixer back-end (XP and older)
-    CVolumeOutMaster* mixer = nullptr;              // owned; null on the endpoint back-end
-    IAudioEndpointVolume* endpointVolume = nullptr; // one reference; null when none
+    int32_t legacyMode = 0;                          // 1: the mixer back-end (XP and older)
+    CVolumeOutMaster* mixer = nullptr;               // owned; null on the endpoint back-end
+    IAudioEndpointVolume* endpointVolume = nullptr;  // one reference; null when none
     CAudioEventCallback eventCallback;
     // The endpoint search initialised COM and keeps it for the facade's life.
     bool comHeld = false;

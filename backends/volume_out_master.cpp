@@ -167,7 +167,8 @@ uint32_t CVolumeOutMaster::GetValue() {
     if (!entries) return kNoVolumeValue;
     MIXERCONTROLDETAILS details;
     DescribeDetails(details, volumeControlId, channelCount, 0, entries);
-    uint32_t value = mixerGetControlDetailsA(MixerObject(), &details, MIXER_GETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR
+    uint32_t value = mixerGetControlDetailsA(MixerObject(), &details, MIXER_GETCONTROLDETAILSF_VALUE) ==
+                             MMSYSERR_NOERROR
                          ? entries[0]
                          : kNoVolumeValue;
     std::free(entries);
@@ -246,7 +247,6 @@ void CVolumeOutMaster::OnControlChange(uint32_t controlId) {
 }
 
 LRESULT CALLBACK MixerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == MM_MIXM_CONTROL_CHANGE && activeMixer)
-        activeMixer->OnControlChange(static_cast<uint32_t>(lParam));
+    if (message == MM_MIXM_CONTROL_CHANGE && activeMixer) activeMixer->OnControlChange(static_cast<uint32_t>(lParam));
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -51,7 +51,8 @@ bool LevelsOf(const VARIANT& value, std::vector<uint8_t>& levels) {
     if (upper < lower || FAILED(SafeArrayAccessData(array, &data))) return false;
     size_t count = static_cast<size_t>(upper - lower) + 1;
     for (size_t i = 0; i < count; ++i) {
-        uint32_t level = element == VT_UI1 ? static_cast<const uint8_t*>(data)[i] : static_cast<const uint32_t*>(data)[i];
+        uint32_t level = element == VT_UI1 ? static_cast<const uint8_t*>(data)[i]
+                                           : static_cast<const uint32_t*>(data)[i];
         if (level <= 100) levels.push_back(static_cast<uint8_t>(level));  // percentages only
     }
     SafeArrayUnaccessData(array);
@@ -115,7 +116,8 @@ IWbemClassObject* CWmiBrightness::FindInstance(const char16_t* className, LONG t
         if (instances->Next(timeout, 1, instance.Out(), &returned) != WBEM_S_NO_ERROR || returned != 1) return nullptr;
         if (!instanceName) return instance.Detach();
         CVariant name;
-        if (SUCCEEDED(instance->Get(Wide(u"InstanceName"), 0, name.Out(), nullptr, nullptr)) && SameText(instanceName, *name))
+        if (SUCCEEDED(instance->Get(Wide(u"InstanceName"), 0, name.Out(), nullptr, nullptr)) &&
+            SameText(instanceName, *name))
             return instance.Detach();
     }
     return nullptr;
@@ -142,7 +144,8 @@ bool CWmiBrightness::ReadSetMethod(LONG timeout) {
     if (FAILED(methods->Get(Wide(u"__PATH"), 0, path.Out(), nullptr, nullptr)) || (*path).vt != VT_BSTR) return false;
     CBstr className(Wide(u"WmiMonitorBrightnessMethods"));
     CComRef<IWbemCallResult> call;
-    if (FAILED(services->GetObject(className.Get(), WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, nullptr, call.Out()))) return false;
+    if (FAILED(services->GetObject(className.Get(), WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, nullptr, call.Out())))
+        return false;
     CComRef<IWbemClassObject> definition;
     if (call->GetResultObject(timeout, definition.Out()) != WBEM_S_NO_ERROR || !definition.Get()) return false;
     if (FAILED(definition->GetMethod(Wide(u"WmiSetBrightness"), 0, &setParameters, nullptr)) || !setParameters) {
@@ -184,7 +187,8 @@ bool CWmiBrightness::SetLevel(uint32_t level) {
     CBstr method(Wide(u"WmiSetBrightness"));
     CComRef<IWbemCallResult> call;
     LONG status = -1;
-    if (FAILED(parameters->Put(Wide(u"Timeout"), 0, timeout.Get(), 0)) || FAILED(parameters->Put(Wide(u"Brightness"), 0, brightness.Get(), 0)) ||
+    if (FAILED(parameters->Put(Wide(u"Timeout"), 0, timeout.Get(), 0)) ||
+        FAILED(parameters->Put(Wide(u"Brightness"), 0, brightness.Get(), 0)) ||
         FAILED(services->ExecMethod(methodsPath, method.Get(), WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, parameters.Get(),
                                     nullptr, call.Out())) ||
         call->GetCallStatus(kWmiCallTimeoutMs, &status) != WBEM_S_NO_ERROR || status != WBEM_S_NO_ERROR) {

@@ -19,7 +19,8 @@ const IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA,
 
 // As a screen reader's first request does: the panel makes its object.
 void AskForTheObject() {
-    LRESULT answer = SendMessageA(theDialog->m_hWnd, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)));
+    LRESULT answer =
+        SendMessageA(theDialog->m_hWnd, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)));
     IAccessible* object = nullptr;
     if (answer > 0 && SUCCEEDED(ObjectFromLresult(answer, kIidAccessible, 0, reinterpret_cast<void**>(&object))))
         object->Release();

@@ -83,7 +83,8 @@ void CPanelInput::OnLButtonUp(UINT, POINT pixels) {
     activeItem = NoItem;
     if (item != NoItem) {
         // Only a release over the button pressed chooses it.
-        if (HitTest(*this, vistaMode, point.x, point.y) == item) ApplyChoice(static_cast<uint32_t>(RowOfItem(item)), item);
+        if (HitTest(*this, vistaMode, point.x, point.y) == item)
+            ApplyChoice(static_cast<uint32_t>(RowOfItem(item)), item);
         RequestFullRepaint();
     }
     ReleaseCapture();

@@ -34,7 +34,9 @@ AccessibleNode RowNode(int row) { return AccessibleNode{AccessibleNode::Row, row
 AccessibleNode ItemNode(int item) { return AccessibleNode{AccessibleNode::Item, RowOfItem(item), item}; }
 AccessibleNode NoNode() { return AccessibleNode{AccessibleNode::None, -1, NoItem}; }
 
-bool Contains(const RECT& rect, int x, int y) { return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom; }
+bool Contains(const RECT& rect, int x, int y) {
+    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
+}
 
 }  // namespace
 
@@ -79,7 +81,8 @@ bool AccessibleNodeOf(const PanelState& state, int vistaMode, LONG childId, Acce
         return true;
     }
     if (childId < 0) return false;
-    int row = AccessibleRowAt(state, static_cast<int>(childId < kAccessibleItemScale ? childId : childId / kAccessibleItemScale));
+    int row = AccessibleRowAt(
+        state, static_cast<int>(childId < kAccessibleItemScale ? childId : childId / kAccessibleItemScale));
     if (row < 0) return false;
     if (childId < kAccessibleItemScale) {
         *node = RowNode(row);
@@ -132,7 +135,8 @@ LONG AccessibleRole(const AccessibleNode& node) {
     case AccessibleNode::Panel: return ROLE_SYSTEM_CLIENT;
     case AccessibleNode::Row: return ROLE_SYSTEM_GROUPING;
     case AccessibleNode::Item:
-        return RowAt(static_cast<uint32_t>(node.row))->kind == RowKind::Slider ? ROLE_SYSTEM_SLIDER : ROLE_SYSTEM_RADIOBUTTON;
+        return RowAt(static_cast<uint32_t>(node.row))->kind == RowKind::Slider ? ROLE_SYSTEM_SLIDER
+                                                                               : ROLE_SYSTEM_RADIOBUTTON;
     default: return 0;
     }
 }
@@ -227,7 +231,8 @@ AccessibleNode AccessibleFocus(const PanelState& state, int vistaMode) {
     const RowDefinition* definition = ShownRow(state, row);
     if (!definition) return AccessibleNode{};
     if (definition->kind == RowKind::Slider) return ItemNode(definition->firstItem);
-    if (RowOfItem(state.activeItem) == row && PositionOfItem(state.activeItem, vistaMode)) return ItemNode(state.activeItem);
+    if (RowOfItem(state.activeItem) == row && PositionOfItem(state.activeItem, vistaMode))
+        return ItemNode(state.activeItem);
     int chosen = ItemOfChoice(*definition, state.*definition->setting);
     if (RowOfItem(chosen) == row && PositionOfItem(chosen, vistaMode)) return ItemNode(chosen);
     return RowNode(row);
@@ -241,7 +246,8 @@ AccessibleSnapshot TakeAccessibleSnapshot(const PanelState& state, int vistaMode
         LONG child = AccessibleChildId(state, vistaMode, node);
         if (child <= 0) continue;
         snapshot.itemChild[item] = child;
-        snapshot.itemState[item] = AccessibleState(state, vistaMode, node) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED);
+        snapshot.itemState[item] = AccessibleState(state, vistaMode, node) &
+                                   (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED);
     }
     for (int k = 0; k < kSliderRowCount; ++k) {
         AccessibleNode node = ItemNode(SliderRow(k).firstItem);

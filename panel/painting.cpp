@@ -41,7 +41,8 @@ void BlendImage(HDC panel, HDC scratch, SkinImage image, int x, int y, int width
 
 // A memory surface of WIDTH x HEIGHT units at `dpi`.
 struct CScaledSurface : CDibSurface {
-    CScaledSurface(HDC dc, int width, int height, int dpi) : CDibSurface(dc, ToPixels(width, dpi), ToPixels(height, dpi)) {}
+    CScaledSurface(HDC dc, int width, int height, int dpi)
+        : CDibSurface(dc, ToPixels(width, dpi), ToPixels(height, dpi)) {}
 };
 
 // One row of buttons, items first..last, through a scratch surface of the

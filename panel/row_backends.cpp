@@ -53,7 +53,9 @@ bool PutBrightness(PanelState& state, IRowHost&, int32_t percent) {
     return true;
 }
 
-int32_t VolumeValue(const PanelState& state) { return VolumePercent(state.volumeValue, state.volumeMin, state.volumeMax); }
+int32_t VolumeValue(const PanelState& state) {
+    return VolumePercent(state.volumeValue, state.volumeMin, state.volumeMax);
+}
 
 bool PutVolume(PanelState& state, IRowHost& host, int32_t percent) {
     if (state.volumeMax == state.volumeMin) return false;  // no steps to go to
@@ -67,17 +69,14 @@ bool PutVolume(PanelState& state, IRowHost& host, int32_t percent) {
 
 }  // namespace
 
-const SliderDefinition kBrightnessSlider = {&ReadBrightness,     &WriteBrightness, &BrightnessKnobLeft,
-                                            &BrightnessAtLeft,   nullptr,          /* knob top */ 5,
-                                            &BrightnessValue,    &PutBrightness};
-const SliderDefinition kVolumeSlider = {&ReadVolume,   &WriteVolume,  &VolumeKnobLeft, &VolumeAtLeft,
-                                        &UnmuteVolume, /* knob top */ 86, &VolumeValue, &PutVolume};
+const SliderDefinition kBrightnessSlider = {&ReadBrightness, &WriteBrightness, &BrightnessKnobLeft, &BrightnessAtLeft,
+                                            nullptr,         /* knob top */ 5, &BrightnessValue,    &PutBrightness};
+const SliderDefinition kVolumeSlider = {&ReadVolume,   &WriteVolume,      &VolumeKnobLeft, &VolumeAtLeft,
+                                        &UnmuteVolume, /* knob top */ 86, &VolumeValue,    &PutVolume};
 
 void ProbeBrightness(PanelState& state) { SetRowAvailable(state, RowBrightness, OpenBrightness() ? 1 : 0); }
 
-void ProbeDisplayService(PanelState& state) {
-    SetRowAvailable(state, RowResolution, FindDisplayService() ? 1 : 0);
-}
+void ProbeDisplayService(PanelState& state) { SetRowAvailable(state, RowResolution, FindDisplayService() ? 1 : 0); }
 
 void ReadCurrentResolution(PanelState& state) { state.resolutionMode = CurrentResolutionMode(); }
 

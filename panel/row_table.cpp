@@ -16,11 +16,12 @@ static_assert(ColorMyProfile - ColorNormal + 1 == static_cast<int>(kColorPresetC
 static_assert(Res1024x600 - Res800x480 + 1 == kResolutionModeCount, "one resolution button per mode");
 static_assert(Power8 - Power1 + 1 == kXpPowerModeCount, "one power button per XP mode");
 
-const ItemPlace kColorPlaces[kColorPresetCount] = {{198, 248}, {292, 248}, {386, 248}, {480, 248}, {574, 248}, {668, 248}};
+const ItemPlace kColorPlaces[kColorPresetCount] = {{198, 248}, {292, 248}, {386, 248},
+                                                   {480, 248}, {574, 248}, {668, 248}};
 // Not evenly spaced: gaps of 1 and 3 pixels.
 const ItemPlace kResolutionPlaces[kResolutionModeCount] = {{198, 168}, {385, 168}, {574, 168}};
 const ItemPlace kXpPowerPlaces[kXpPowerModeCount] = {{198, 329}, {339, 329}, {480, 329}, {621, 329},
-                                     {198, 367}, {339, 367}, {480, 367}, {621, 367}};
+                                                     {198, 367}, {339, 367}, {480, 367}, {621, 367}};
 // Two rows of two large buttons in the lower band; the colour row is not
 // shown there.
 const ItemPlace kVistaPowerPlaces[kVistaPowerModeCount] = {{198, 251}, {481, 251}, {198, 327}, {481, 327}};
@@ -29,24 +30,28 @@ const ItemLooks kColorLooks[kColorPresetCount] = {
     {{148, 147, 146, 145}}, {{140, 139, 137, 136}},  // Gamma: there is no 138
     {{160, 159, 158, 157}}, {{156, 155, 154, 153}}, {{152, 151, 150, 149}}, {{144, 143, 142, 141}},
 };
-const ItemLooks kResolutionLooks[kResolutionModeCount] = {{{164, 163, 162, 161}}, {{168, 167, 166, 165}}, {{172, 171, 170, 169}}};
+const ItemLooks kResolutionLooks[kResolutionModeCount] = {
+    {{164, 163, 162, 161}}, {{168, 167, 166, 165}}, {{172, 171, 170, 169}}};
 const ItemLooks kXpPowerLooks[kXpPowerModeCount] = {
     {{176, 175, 174, 173}}, {{180, 179, 178, 177}}, {{184, 183, 182, 181}}, {{188, 187, 186, 185}},
     {{192, 191, 190, 189}}, {{196, 195, 194, 193}}, {{200, 199, 198, 197}}, {{204, 203, 202, 201}},
 };
 const ItemLooks kVistaPowerLooks[kVistaPowerModeCount] = {
-    {{209, 208, 207, 206}}, {{213, 212, 211, 210}}, {{217, 216, 215, 214}}, {{221, 220, 219, 218}},
+    {{209, 208, 207, 206}},
+    {{213, 212, 211, 210}},
+    {{217, 216, 215, 214}},
+    {{221, 220, 219, 218}},
 };
 
 constexpr int kBrightnessNames[] = {IDS_BRIGHTNESS_SLIDER};
 constexpr int kVolumeNames[] = {IDS_VOLUME_SLIDER};
-constexpr int kColorNames[kColorPresetCount] = {IDS_COLOR_NORMAL, IDS_COLOR_GAMMA,   IDS_COLOR_VIVID,
-                                                IDS_COLOR_THEATER, IDS_COLOR_SOFT, IDS_COLOR_MY_PROFILE};
+constexpr int kColorNames[kColorPresetCount] = {IDS_COLOR_NORMAL,  IDS_COLOR_GAMMA, IDS_COLOR_VIVID,
+                                                IDS_COLOR_THEATER, IDS_COLOR_SOFT,  IDS_COLOR_MY_PROFILE};
 constexpr int kResolutionNames[kResolutionModeCount] = {IDS_RESOLUTION_800X480, IDS_RESOLUTION_800X600,
                                                         IDS_RESOLUTION_1024X600};
-constexpr int kXpPowerNames[kXpPowerModeCount] = {IDS_POWER_SUPER,        IDS_POWER_HIGH,     IDS_POWER_GAME,
-                                                  IDS_POWER_DVD_MOVIE,    IDS_POWER_QUIET_OFFICE,
-                                                  IDS_POWER_PRESENTATION, IDS_POWER_CD_AUDIO, IDS_POWER_BATTERY_SAVING};
+constexpr int kXpPowerNames[kXpPowerModeCount] = {IDS_POWER_SUPER,     IDS_POWER_HIGH,          IDS_POWER_GAME,
+                                                  IDS_POWER_DVD_MOVIE, IDS_POWER_QUIET_OFFICE,  IDS_POWER_PRESENTATION,
+                                                  IDS_POWER_CD_AUDIO,  IDS_POWER_BATTERY_SAVING};
 // The four large buttons of Vista read by their own captions.
 constexpr int kVistaPowerNames[kVistaPowerModeCount] = {IDS_VISTA_POWER_HIGH_PERFORMANCE, IDS_VISTA_POWER_ENTERTAINMENT,
                                                         IDS_VISTA_POWER_QUIET_OFFICE, IDS_VISTA_POWER_BATTERY_SAVING};
@@ -240,7 +245,9 @@ bool RowShown(const PanelState& state, uint32_t row) {
     return !definition->shown || state.*definition->shown != 0;
 }
 
-bool RowItemsEnabled(const PanelState& state, const RowDefinition& row) { return state.itemEnabled[row.firstItem] != 0; }
+bool RowItemsEnabled(const PanelState& state, const RowDefinition& row) {
+    return state.itemEnabled[row.firstItem] != 0;
+}
 
 void SetRowItemsEnabled(PanelState& state, PanelRow row, int32_t enabled) {
     const RowDefinition* definition = RowAt(row);

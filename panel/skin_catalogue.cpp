@@ -19,7 +19,8 @@ struct SlotIndex {
             for (int k = 0; k < row.itemCount; ++k, next += 4) {
                 firstSlot[row.firstItem + k] = next;
                 for (int vista = 0; vista < 2; ++vista)
-                    if (k < UsedItemCount(row, vista) && next + Disabled > lastSlot[vista]) lastSlot[vista] = next + Disabled;
+                    if (k < UsedItemCount(row, vista) && next + Disabled > lastSlot[vista])
+                        lastSlot[vista] = next + Disabled;
             }
         }
     }

@@ -30,7 +30,7 @@ typedef BOOL(WINAPI* SetLayeredAttributesFunction)(HWND window, COLORREF key, BY
 typedef BOOL(WINAPI* GetLayeredAttributesFunction)(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 typedef DWORD(WINAPI* PowerGetActiveSchemeFunction)(HKEY userRootPowerKey, GUID** activeScheme);
 typedef BOOLEAN(WINAPI* SetActivePwrSchemeFunction)(UINT scheme, PGLOBAL_POWER_POLICY globalPolicy,
-                                                     PPOWER_POLICY powerPolicy);
+                                                    PPOWER_POLICY powerPolicy);
 typedef DWORD(WINAPI* PowerSetActiveSchemeFunction)(HKEY userRootPowerKey, const GUID* scheme);
 typedef DWORD(WINAPI* PowerDuplicateSchemeFunction)(HKEY userRootPowerKey, const GUID* source, GUID** copy);
 typedef DWORD(WINAPI* PowerReadFriendlyNameFunction)(HKEY userRootPowerKey, const GUID* scheme, const GUID* subgroup,
@@ -52,7 +52,7 @@ typedef HRESULT(WINAPI* GetDpiForMonitorFunction)(HMONITOR monitor, int type, UI
 // The table.
 constexpr SystemCall<IsWow64ProcessFunction> kIsWow64Process{SystemLibrary::Kernel32, "IsWow64Process"};
 constexpr SystemCall<SetLayeredAttributesFunction> kSetLayeredWindowAttributes{SystemLibrary::User32,
-                                                                         "SetLayeredWindowAttributes"};
+                                                                               "SetLayeredWindowAttributes"};
 // Read back by the Windows test tools only (the alpha of a fade).
 constexpr SystemCall<GetLayeredAttributesFunction> kGetLayeredWindowAttributes{SystemLibrary::User32,
                                                                                "GetLayeredWindowAttributes"};

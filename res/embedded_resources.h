@@ -6,8 +6,8 @@
 #include <vector>
 
 struct EmbeddedFile {
-    const char* typeName;           // "PNG", or null for a numeric type
-    int typeId;                     // numeric type when typeName is null
+    const char* typeName;  // "PNG", or null for a numeric type
+    int typeId;            // numeric type when typeName is null
     int id;
     uint16_t language;
     const unsigned char* begin;

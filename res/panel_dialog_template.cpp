@@ -24,25 +24,25 @@ void Text(std::vector<unsigned char>& out, const std::u16string& text) {
 
 std::vector<unsigned char> Build() {
     std::vector<unsigned char> out;
-    Word(out, 1);                // version
-    Word(out, 0xFFFF);           // extended template
-    Dword(out, 0);               // help id
-    Dword(out, 0);               // extended style
+    Word(out, 1);       // version
+    Word(out, 0xFFFF);  // extended template
+    Dword(out, 0);      // help id
+    Dword(out, 0);      // extended style
     // No DS_SETFOREGROUND: the dialog is made hidden, and a hidden panel must
     // not take the foreground (and the keys) from the user's window.
-    Dword(out, 0x90000040);      // WS_POPUP | WS_VISIBLE | DS_SETFONT
-    Word(out, 0);                // no controls
-    Word(out, 0);                // x
-    Word(out, 0);                // y
-    Word(out, 320);              // width in dialog units
-    Word(out, 200);              // height in dialog units
-    Word(out, 0);                // no menu
-    Text(out, u"CQuellpad");     // window class
-    Text(out, u"");              // caption
-    Word(out, 9);                // point size
-    Word(out, 0);                // weight
-    out.push_back(0);            // not italic
-    out.push_back(1);            // character set
+    Dword(out, 0x90000040);                  // WS_POPUP | WS_VISIBLE | DS_SETFONT
+    Word(out, 0);                            // no controls
+    Word(out, 0);                            // x
+    Word(out, 0);                            // y
+    Word(out, 320);                          // width in dialog units
+    Word(out, 200);                          // height in dialog units
+    Word(out, 0);                            // no menu
+    Text(out, u"CQuellpad");                 // window class
+    Text(out, u"");                          // caption
+    Word(out, 9);                            // point size
+    Word(out, 0);                            // weight
+    out.push_back(0);                        // not italic
+    out.push_back(1);                        // character set
     Text(out, u"\u65B0\u7D30\u660E\u9AD4");  // face name
     return out;
 }

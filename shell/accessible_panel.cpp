@@ -129,7 +129,8 @@ public:
         if (!dialog) return CO_E_OBJNOTCONNECTED;
         if (node.kind == AccessibleNode::Panel) {
             // Above the client area: the system's object of the window.
-            return CreateStdAccessibleObject(dialog->m_hWnd, OBJID_WINDOW, kIidDispatch, reinterpret_cast<void**>(parent));
+            return CreateStdAccessibleObject(dialog->m_hWnd, OBJID_WINDOW, kIidDispatch,
+                                             reinterpret_cast<void**>(parent));
         }
         *parent = Make(AccessibleChildId(*dialog, vistaMode, AccessibleParent(node)));
         return *parent ? S_OK : E_OUTOFMEMORY;
@@ -357,7 +358,8 @@ private:
 
     // A node handed out by this object: itself as CHILDID_SELF, any other as
     // an object of its own.
-    HRESULT Answer(const CQuellpadDlg& dialog, const AccessibleNode& self, const AccessibleNode& node, VARIANT* out) const {
+    HRESULT Answer(const CQuellpadDlg& dialog, const AccessibleNode& self, const AccessibleNode& node,
+                   VARIANT* out) const {
         if (node == self) {
             SetI4(out, CHILDID_SELF);
             return S_OK;

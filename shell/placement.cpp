@@ -10,9 +10,7 @@ int64_t PlaceOnAxis(int64_t start, int64_t size, int64_t low, int64_t high) {
     return std::clamp(start, low, high - size);
 }
 
-LONG ToLong(int64_t value) {
-    return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+LONG ToLong(int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 #include "platform/win32.h"
 #include "shell/quellpad_dlg.h"
 
-extern HHOOK mouseHook;                  // the UI thread's mouse hook, or null
+extern HHOOK mouseHook;                                    // the UI thread's mouse hook, or null
 extern SetLayeredAttributesFunction setLayeredAttributes;  // looked up at run time
-extern int panelLeft, panelTop;      // where the next show places the panel
+extern int panelLeft, panelTop;                            // where the next show places the panel
 
 // Visibility protocol
 extern int keepHidden;  // 1 at load: show requests only move and size the window

@@ -205,9 +205,7 @@ LRESULT CQuellpadDlg::OnPanelControl(WPARAM wParam, LPARAM) {
             DismissPanel(PendingChoice::Apply);
         }
         break;
-    case kControlBrightnessChanged:
-        RedrawBrightnessSlider();
-        break;
+    case kControlBrightnessChanged: RedrawBrightnessSlider(); break;
     case kControlColorModeChanged:
         ReadColorMode(*this);
         RequestFullRepaint();

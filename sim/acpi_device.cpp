@@ -93,7 +93,8 @@ const WorldPart acpiReset("acpi", [] { device = AcpiDevice(); });
 
 const WorldStartHook startAcpi([] {
     IsWow64ProcessFunction isWow64Process = &IsWow64ProcessStandIn;
-    host::RegisterExport("kernel32", "IsWow64Process", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(isWow64Process)),
+    host::RegisterExport("kernel32", "IsWow64Process",
+                         reinterpret_cast<FARPROC>(reinterpret_cast<void*>(isWow64Process)),
                          [] { return device.isWow64ProcessExported; });
     host::RegisterDevice("\\\\.\\VIVIVED", host::DeviceHandler{[] { return device.present; }, Control});
 });

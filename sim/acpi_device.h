@@ -9,8 +9,8 @@ namespace sim {
 
 struct AcpiDevice {
     bool present = false;
-    bool failing = false;      // DeviceIoControl fails
-    uint32_t level = 0;        // the backlight level, 0..15
+    bool failing = false;  // DeviceIoControl fails
+    uint32_t level = 0;    // the backlight level, 0..15
     bool answerCrafted = false;
     std::vector<uint8_t> answer;  // written to the output buffer as is, when crafted
     // The process's view of WOW64: whether kernel32 exports IsWow64Process

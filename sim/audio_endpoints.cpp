@@ -232,8 +232,8 @@ struct Device : Object<IMMDevice> {
         }
         HRESULT result = iid != kEndpointVolumeInterface ? E_NOINTERFACE : fails ? E_FAIL : S_OK;
         if (result == S_OK) *object = static_cast<IAudioEndpointVolume*>(Make<EndpointVolume>(endpoint));
-        Trace("endpoint.activate", "endpoint=" + std::to_string(endpoint) + " result=" +
-                                       Hex(static_cast<uint32_t>(result), 8));
+        Trace("endpoint.activate",
+              "endpoint=" + std::to_string(endpoint) + " result=" + Hex(static_cast<uint32_t>(result), 8));
         return result;
     }
     HRESULT OpenPropertyStore(DWORD access, IPropertyStore** store) override {

@@ -17,14 +17,16 @@ DesktopWorld& TheDesktop() {
 namespace {
 
 const WorldStartHook startDesktop([] {
-    HWND shell = host::CreateForeignWindow("Progman", "Program Manager", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
+    HWND shell =
+        host::CreateForeignWindow("Progman", "Program Manager", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
     HWND foreground = shell;
     DesktopWorld& desktop = TheDesktop();
     if (desktop.editorActive) {
-        desktop.editor = host::CreateForeignWindow("QuellpadEditor", "Untitled - Editor", [](UINT message, WPARAM, LPARAM) {
-            if (message == WM_KEYDOWN) ++TheDesktop().editorKeys;
-            return LRESULT(0);
-        });
+        desktop.editor =
+            host::CreateForeignWindow("QuellpadEditor", "Untitled - Editor", [](UINT message, WPARAM, LPARAM) {
+                if (message == WM_KEYDOWN) ++TheDesktop().editorKeys;
+                return LRESULT(0);
+            });
         foreground = desktop.editor;
     }
     host::SetDesktopForeground(foreground);

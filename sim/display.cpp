@@ -61,10 +61,10 @@ public:
     SIM_UNUSED_SLOT(28) SIM_UNUSED_SLOT(29) SIM_UNUSED_SLOT(30) SIM_UNUSED_SLOT(31) SIM_UNUSED_SLOT(32)
     SIM_UNUSED_SLOT(33) SIM_UNUSED_SLOT(34) SIM_UNUSED_SLOT(35) SIM_UNUSED_SLOT(36) SIM_UNUSED_SLOT(37)
     SIM_UNUSED_SLOT(38) SIM_UNUSED_SLOT(39) SIM_UNUSED_SLOT(40)
-    // clang-format on
+        // clang-format on
 
-    // Slot 41.
-    virtual HRESULT STDMETHODCALLTYPE SetMode(uint32_t size, const void* record, uint32_t* status) {
+        // Slot 41.
+        virtual HRESULT STDMETHODCALLTYPE SetMode(uint32_t size, const void* record, uint32_t* status) {
         if (size != kDisplayModeRecordSize || !record) {
             Trace("display.service.setmode", "size=" + std::to_string(size) + " result=badarg");
             return static_cast<HRESULT>(0x80070057);  // E_INVALIDARG
@@ -125,8 +125,8 @@ void NoteDisplayChangeRequest() { ++display.changeRequests; }
 
 void SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate) {
     World& world = TheWorld();
-    bool changed = world.screenWidth != width || world.screenHeight != height ||
-                   display.bitsPerPixel != bitsPerPixel || display.refreshRate != refreshRate;
+    bool changed = world.screenWidth != width || world.screenHeight != height || display.bitsPerPixel != bitsPerPixel ||
+                   display.refreshRate != refreshRate;
     TheWorld().screenWidth = width;
     TheWorld().screenHeight = height;
     display.bitsPerPixel = bitsPerPixel;

@@ -102,9 +102,9 @@ void NotifyDisplayChange() {
     std::vector<HWND> windows = host::TopLevelWindows();
     if (windows.empty()) return;  // nothing runs yet: the notebook is being set up
     const World& world = TheWorld();
-    Trace("display.notify", "width=" + std::to_string(world.screenWidth) + " height=" +
-                                std::to_string(world.screenHeight) + " monitors=" +
-                                std::to_string(Monitors().size()) + " windows=" + std::to_string(windows.size()));
+    Trace("display.notify",
+          "width=" + std::to_string(world.screenWidth) + " height=" + std::to_string(world.screenHeight) +
+              " monitors=" + std::to_string(Monitors().size()) + " windows=" + std::to_string(windows.size()));
     for (HWND window : windows)
         host::SendFromSystem(window, WM_DISPLAYCHANGE, static_cast<WPARAM>(TheDisplay().bitsPerPixel),
                              MAKELPARAM(world.screenWidth, world.screenHeight));

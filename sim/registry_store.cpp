@@ -27,9 +27,7 @@ RegistryKey* Registry::FindKey(const std::string& hive, const std::string& path)
     return it == keys.end() ? nullptr : &it->second;
 }
 
-RegistryKey& Registry::CreateKey(const std::string& hive, const std::string& path) {
-    return keys[KeyName(hive, path)];
-}
+RegistryKey& Registry::CreateKey(const std::string& hive, const std::string& path) { return keys[KeyName(hive, path)]; }
 
 void Registry::SetValue(const std::string& hive, const std::string& path, const std::string& name, uint32_t type,
                         std::vector<uint8_t> data) {
@@ -37,8 +35,9 @@ void Registry::SetValue(const std::string& hive, const std::string& path, const 
 }
 
 void Registry::SetDword(const std::string& hive, const std::string& path, const std::string& name, uint32_t value) {
-    SetValue(hive, path, name, 4, {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                                   static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)});
+    SetValue(hive, path, name, 4,
+             {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+              static_cast<uint8_t>(value >> 24)});
 }
 
 void Registry::SetString(const std::string& hive, const std::string& path, const std::string& name,
@@ -96,9 +95,10 @@ bool Registry::Load(const std::string& file) {
         size_t valueStart = name.rfind('\\');
         if (hiveEnd == std::string::npos || valueStart == hiveEnd) return false;
         std::vector<uint8_t> data;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2) data.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        SetValue(name.substr(0, hiveEnd), name.substr(hiveEnd + 1, valueStart - hiveEnd - 1), name.substr(valueStart + 1),
-                 type, std::move(data));
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            data.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        SetValue(name.substr(0, hiveEnd), name.substr(hiveEnd + 1, valueStart - hiveEnd - 1),
+                 name.substr(valueStart + 1), type, std::move(data));
     }
     return true;
 }

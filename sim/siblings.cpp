@@ -74,18 +74,21 @@ void SyncWindow(HWND& window, bool wanted, const char* className, const char* ti
 void SyncOsd() {
     if (osdWindowKind == siblings.osd && (osdWindow || siblings.osd == OsdKind::Absent)) return;
     if (osdWindow) {
-        Trace("sibling.close", "win=" + std::string(osdWindowKind == OsdKind::New ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS));
+        Trace("sibling.close",
+              "win=" + std::string(osdWindowKind == OsdKind::New ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS));
         Close(osdControl);
         Close(osdWindow);
     }
     osdWindowKind = siblings.osd;
     if (siblings.osd == OsdKind::Absent) return;
     bool isNew = siblings.osd == OsdKind::New;
-    osdWindow = host::CreateForeignWindow(isNew ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS, isNew ? POWER_OSD_TITLE : OLD_POWER_OSD_TITLE, Osd);
+    osdWindow = host::CreateForeignWindow(isNew ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS,
+                                          isNew ? POWER_OSD_TITLE : OLD_POWER_OSD_TITLE, Osd);
     Trace("sibling.open", std::string("win=") + (isNew ? POWER_OSD_CLASS : OLD_POWER_OSD_CLASS));
     if (!isNew) return;
     // The control the OSD is told about: a child, not a top-level window.
-    osdControl = host::CreateForeignChild(osdWindow, kOsdControlId, "Static", "", [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
+    osdControl = host::CreateForeignChild(osdWindow, kOsdControlId, "Static", "",
+                                          [](UINT, WPARAM, LPARAM) { return LRESULT(0); });
 }
 
 const WorldStartHook startSiblings([] { SyncSiblingWindows(); });
@@ -102,8 +105,10 @@ const WorldPart siblingsReset("siblings", [] {
 SiblingsWorld& TheSiblings() { return siblings; }
 
 void SyncSiblingWindows() {
-    SyncWindow(colorEngineWindow, TheWorld().colorEngineRunning, COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_WINDOW_TITLE, ColorEngine);
-    SyncWindow(powerManagerWindow, siblings.powerManagerRunning, POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, PowerManager);
+    SyncWindow(colorEngineWindow, TheWorld().colorEngineRunning, COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_WINDOW_TITLE,
+               ColorEngine);
+    SyncWindow(powerManagerWindow, siblings.powerManagerRunning, POWER_MANAGER_CLASS, POWER_MANAGER_TITLE,
+               PowerManager);
     SyncOsd();
 }
 

@@ -37,7 +37,8 @@ void SetWmiBrightnessFromOutside(uint8_t percent) {
 bool SetWmiTrouble(const std::string& call, bool hangs) {
     for (const CallName& known : kCalls)
         if (call == known.name) {
-            host::Wmi().trouble[static_cast<int>(known.call)] = hangs ? host::WmiTrouble::Hangs : host::WmiTrouble::Fails;
+            host::Wmi().trouble[static_cast<int>(known.call)] = hangs ? host::WmiTrouble::Hangs
+                                                                      : host::WmiTrouble::Fails;
             return true;
         }
     return false;

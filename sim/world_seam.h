@@ -23,8 +23,8 @@ struct World {
     // The system DPI: the primary monitor's scale at sign-in, what
     // GetDeviceCaps answers for LOGPIXELSX (96 is 100 %).
     int systemDpi = 96;
-    bool layeredAvailable = true;  // user32 exports SetLayeredWindowAttributes
-    bool instanceRunning = false;  // another instance already holds the mutex
+    bool layeredAvailable = true;     // user32 exports SetLayeredWindowAttributes
+    bool instanceRunning = false;     // another instance already holds the mutex
     bool colorEngineRunning = false;  // the colour engine's window exists
     // Program resources that are missing or damaged (not a PNG) in this run.
     std::set<int> missingResources;

@@ -6,16 +6,16 @@ namespace {
 
 // Window messages and their codes, as numbers: this file is built on every
 // system, the engine itself only on Windows.
-constexpr uint32_t kDisplayChange = 0x007E;     // WM_DISPLAYCHANGE
-constexpr uint32_t kPowerBroadcast = 0x0218;    // WM_POWERBROADCAST
-constexpr uint32_t kSessionChange = 0x02B1;     // WM_WTSSESSION_CHANGE
-constexpr uintptr_t kResumeCritical = 6;        // PBT_APMRESUMECRITICAL
-constexpr uintptr_t kResumeSuspend = 7;         // PBT_APMRESUMESUSPEND
-constexpr uintptr_t kResumeAutomatic = 0x12;    // PBT_APMRESUMEAUTOMATIC
-constexpr uintptr_t kConsoleConnect = 1;        // WTS_CONSOLE_CONNECT
-constexpr uintptr_t kRemoteConnect = 3;         // WTS_REMOTE_CONNECT
-constexpr uintptr_t kSessionLogon = 5;          // WTS_SESSION_LOGON
-constexpr uintptr_t kSessionUnlock = 8;         // WTS_SESSION_UNLOCK
+constexpr uint32_t kDisplayChange = 0x007E;   // WM_DISPLAYCHANGE
+constexpr uint32_t kPowerBroadcast = 0x0218;  // WM_POWERBROADCAST
+constexpr uint32_t kSessionChange = 0x02B1;   // WM_WTSSESSION_CHANGE
+constexpr uintptr_t kResumeCritical = 6;      // PBT_APMRESUMECRITICAL
+constexpr uintptr_t kResumeSuspend = 7;       // PBT_APMRESUMESUSPEND
+constexpr uintptr_t kResumeAutomatic = 0x12;  // PBT_APMRESUMEAUTOMATIC
+constexpr uintptr_t kConsoleConnect = 1;      // WTS_CONSOLE_CONNECT
+constexpr uintptr_t kRemoteConnect = 3;       // WTS_REMOTE_CONNECT
+constexpr uintptr_t kSessionLogon = 5;        // WTS_SESSION_LOGON
+constexpr uintptr_t kSessionUnlock = 8;       // WTS_SESSION_UNLOCK
 
 const char* const kPresetWords[] = {"normal", "gamma", "vivid", "theater", "soft", "myprofile"};
 
@@ -60,10 +60,8 @@ uint32_t EngineCommandFor(EngineRequest request, int preset) {
 
 bool ResetsRamp(uint32_t message, uintptr_t wParam) {
     switch (message) {
-    case kDisplayChange:
-        return true;
-    case kPowerBroadcast:
-        return wParam == kResumeCritical || wParam == kResumeSuspend || wParam == kResumeAutomatic;
+    case kDisplayChange: return true;
+    case kPowerBroadcast: return wParam == kResumeCritical || wParam == kResumeSuspend || wParam == kResumeAutomatic;
     case kSessionChange:
         return wParam == kConsoleConnect || wParam == kRemoteConnect || wParam == kSessionLogon ||
                wParam == kSessionUnlock;

@@ -13,11 +13,11 @@ struct Preset {
 // Black stays black in every preset: some displays (Wine's among them)
 // refuse a ramp that starts above 0.
 const Preset kPresets[kPresetCount] = {
-    {"Normal", {100, 100, 100, 100, 100}},   // the identity: the picture as the display makes it
-    {"Gamma", {140, 100, 100, 100, 100}},    // lighter midtones and shadows
-    {"Vivid", {110, 120, 100, 100, 100}},    // more contrast, midtones a little lighter
-    {"Theater", {85, 110, 100, 94, 84}},     // darker midtones, warmer whites for films
-    {"Soft", {115, 100, 92, 90, 86}},        // dimmer, warmer whites, lighter midtones, for long reading
+    {"Normal", {100, 100, 100, 100, 100}},      // the identity: the picture as the display makes it
+    {"Gamma", {140, 100, 100, 100, 100}},       // lighter midtones and shadows
+    {"Vivid", {110, 120, 100, 100, 100}},       // more contrast, midtones a little lighter
+    {"Theater", {85, 110, 100, 94, 84}},        // darker midtones, warmer whites for films
+    {"Soft", {115, 100, 92, 90, 86}},           // dimmer, warmer whites, lighter midtones, for long reading
     {"My Profile", {100, 100, 100, 100, 100}},  // the user's values, Normal's where none are set
 };
 

@@ -68,7 +68,8 @@ bool StorePreset(int preset) {
         ERROR_SUCCESS)
         return false;
     DWORD value = static_cast<DWORD>(preset);
-    LONG result = RegSetValueExA(key.Get(), COLOR_MODE_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    LONG result =
+        RegSetValueExA(key.Get(), COLOR_MODE_VALUE, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     return result == ERROR_SUCCESS;
 }
 
@@ -77,7 +78,8 @@ ColorCurve ReadMyProfile() {
     ProfileValues values{};
     ProfileValue* fields[] = {&values.gamma, &values.contrast, &values.red, &values.green, &values.blue};
     const char* names[] = {"Gamma", "Contrast", "Red", "Green", "Blue"};
-    for (int i = 0; i < 5; ++i) fields[i]->present = ReadDword(HKEY_CURRENT_USER, kProfileKey, names[i], &fields[i]->value);
+    for (int i = 0; i < 5; ++i)
+        fields[i]->present = ReadDword(HKEY_CURRENT_USER, kProfileKey, names[i], &fields[i]->value);
     return MyProfileCurve(values);
 }
 
@@ -90,8 +92,10 @@ bool ReadRamp(GammaRamp* ramp) {
 // holds it afterwards.
 bool ApplyPreset(int preset, const char* why) {
     ColorCurve curve;
-    if (preset == kMyProfilePreset) curve = ReadMyProfile();
-    else FixedPresetCurve(preset, &curve);
+    if (preset == kMyProfilePreset)
+        curve = ReadMyProfile();
+    else
+        FixedPresetCurve(preset, &curve);
     GammaRamp ramp, readBack;
     BuildRamp(curve, &ramp);
     const char* name = PresetName(preset);
@@ -132,7 +136,8 @@ bool ApplyPreset(int preset, const char* why) {
 
 // The panel rereads the stored preset and repaints.
 void TellPanel() {
-    if (HWND panel = FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE)) PostMessageA(panel, UM_PANEL_CONTROL, kControlColorModeChanged, 0);
+    if (HWND panel = FindWindowA(PANEL_WINDOW_CLASS, PANEL_WINDOW_TITLE))
+        PostMessageA(panel, UM_PANEL_CONTROL, kControlColorModeChanged, 0);
 }
 
 // 1 when the preset is in effect and stored.
@@ -152,14 +157,11 @@ LRESULT OnCommand(WPARAM wParam, LPARAM lParam) {
     EngineCommand command = DecodeEngineCommand(static_cast<uint64_t>(wParam));
     switch (command.request) {
     case EngineRequest::SelectPreset:
-    case EngineRequest::SelectPresetElsewhere:
-        return OnSelect(command);
+    case EngineRequest::SelectPresetElsewhere: return OnSelect(command);
     case EngineRequest::NotAPreset:
         Log("preset %d ignored: the presets are %u..%u", command.preset, kFirstColorPreset, kLastColorPreset);
         return 0;
-    case EngineRequest::Unknown:
-        Log("command ignored: not one the engine knows");
-        return 0;
+    case EngineRequest::Unknown: Log("command ignored: not one the engine knows"); return 0;
     }
     return 0;
 }
@@ -168,13 +170,9 @@ LRESULT CALLBACK EngineWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (IsStrayDestroyMessage(message)) return 0;
     if (ResetsRamp(message, wParam) && currentPreset) ApplyPreset(currentPreset, "again, the system may have reset it");
     switch (message) {
-    case WM_COMMAND:
-        return OnCommand(wParam, lParam);
-    case WM_POWERBROADCAST:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyCompanionWindow(window);
-        return 0;
+    case WM_COMMAND: return OnCommand(wParam, lParam);
+    case WM_POWERBROADCAST: return TRUE;
+    case WM_CLOSE: DestroyCompanionWindow(window); return 0;
     case WM_DESTROY:
         WTSUnRegisterSessionNotification(window);
         if (startRampRead) {
@@ -207,8 +205,10 @@ int Run() {
     WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION);
 
     startRampRead = ReadRamp(&startRamp);
-    if (int preset = StoredPreset()) ApplyPreset(preset, "stored");
-    else Log("no preset stored: the display keeps its ramp");
+    if (int preset = StoredPreset())
+        ApplyPreset(preset, "stored");
+    else
+        Log("no preset stored: the display keeps its ramp");
 
     return RunMessageLoop();
 }
@@ -221,11 +221,8 @@ int main(int argc, char** argv) {
     EngineCommandLine line = ParseEngineCommandLine(argc, argv);
     SetCompanionLog(argc, argv, line.logPath);
     switch (line.action) {
-    case EngineAction::Usage:
-        std::fprintf(stderr, "quellpad-color: %s\n%s", line.error, kEngineUsage);
-        return 2;
-    case EngineAction::Run:
-        return Run();
+    case EngineAction::Usage: std::fprintf(stderr, "quellpad-color: %s\n%s", line.error, kEngineUsage); return 2;
+    case EngineAction::Run: return Run();
     case EngineAction::Quit:
         return QuitRunningCompanion(COLOR_ENGINE_WINDOW_CLASS, COLOR_ENGINE_WINDOW_TITLE, "quellpad-color");
     case EngineAction::Select: {

@@ -20,7 +20,10 @@ bool CheckDisplayModeRecord(uint32_t recordSize, const void* record, RequestedDi
     if (!InRange(asked.height, kMinModeHeight, kMaxModeHeight)) return false;
     if (asked.refreshRate > 1 && !InRange(asked.refreshRate, kMinRefreshRate, kMaxRefreshRate)) return false;
     switch (asked.bitsPerPixel) {
-    case 8: case 16: case 24: case 32: break;
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return false;
     }
     *mode = asked;

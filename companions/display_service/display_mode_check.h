@@ -25,10 +25,10 @@ constexpr uint32_t kMinRefreshRate = 24, kMaxRefreshRate = 240;
 bool CheckDisplayModeRecord(uint32_t recordSize, const void* record, RequestedDisplayMode* mode);
 
 // HRESULTs as the service answers them (the values are the system's).
-constexpr int32_t kResultOk = 0;                                       // S_OK
-constexpr int32_t kResultRestartNeeded = 1;                            // S_FALSE
-constexpr int32_t kResultFailed = static_cast<int32_t>(0x80004005u);   // E_FAIL
-constexpr int32_t kResultNotImplemented = static_cast<int32_t>(0x80004001u);  // E_NOTIMPL
+constexpr int32_t kResultOk = 0;                                               // S_OK
+constexpr int32_t kResultRestartNeeded = 1;                                    // S_FALSE
+constexpr int32_t kResultFailed = static_cast<int32_t>(0x80004005u);           // E_FAIL
+constexpr int32_t kResultNotImplemented = static_cast<int32_t>(0x80004001u);   // E_NOTIMPL
 constexpr int32_t kResultInvalidArgument = static_cast<int32_t>(0x80070057u);  // E_INVALIDARG
 
 // The answer for a ChangeDisplaySettingsEx result: DISP_CHANGE_SUCCESSFUL (0)

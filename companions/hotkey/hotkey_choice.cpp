@@ -12,10 +12,9 @@ const struct {
     const char* name;
     uint32_t key;
 } kNamedKeys[] = {
-    {"Backspace", 0x08}, {"Tab", 0x09},    {"Enter", 0x0D}, {"Pause", 0x13},  {"Esc", 0x1B},
-    {"Space", 0x20},     {"PageUp", 0x21}, {"PageDown", 0x22}, {"End", 0x23}, {"Home", 0x24},
-    {"Left", 0x25},      {"Up", 0x26},     {"Right", 0x27}, {"Down", 0x28},   {"Insert", 0x2D},
-    {"Delete", 0x2E},
+    {"Backspace", 0x08}, {"Tab", 0x09},      {"Enter", 0x0D},  {"Pause", 0x13},  {"Esc", 0x1B},  {"Space", 0x20},
+    {"PageUp", 0x21},    {"PageDown", 0x22}, {"End", 0x23},    {"Home", 0x24},   {"Left", 0x25}, {"Up", 0x26},
+    {"Right", 0x27},     {"Down", 0x28},     {"Insert", 0x2D}, {"Delete", 0x2E},
 };
 
 const struct {

@@ -100,8 +100,8 @@ void ShowIcon(HWND window) {
     // 100 to 200 %), which the icon file holds drawn; the service is DPI-aware,
     // so the size it is told is the one the notification area shows.
     const int iconSize = GetSystemMetrics(SM_CXSMICON);
-    static HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, iconSize,
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
+    static HICON icon = static_cast<HICON>(
+        LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, iconSize, GetSystemMetrics(SM_CYSMICON), 0));
     NOTIFYICONDATAW data = IconData(window);
     data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
     data.uCallbackMessage = kTrayCallback;
@@ -236,21 +236,14 @@ void ShowMenu(HWND window) {
 
 void Act(HWND window, TrayAction action) {
     switch (action) {
-    case TrayAction::None:
-        return;
-    case TrayAction::TogglePanel:
-        TogglePanel();
-        return;
-    case TrayAction::ShowMenu:
-        ShowMenu(window);
-        return;
+    case TrayAction::None: return;
+    case TrayAction::TogglePanel: TogglePanel(); return;
+    case TrayAction::ShowMenu: ShowMenu(window); return;
     case TrayAction::HideIcon:
         Log(StoreIconHidden(true) ? "icon hidden remembered" : "icon hidden not-remembered");
         SetIconWanted(false);
         return;
-    case TrayAction::ShowSettings:
-        ShowSettings();
-        return;
+    case TrayAction::ShowSettings: ShowSettings(); return;
     case TrayAction::Exit: {
         PanelRequest quit;
         if (PanelRequestFor("quit", &quit)) Log(PostToPanel(quit) ? "exit quit-posted" : "exit no-panel");
@@ -273,9 +266,7 @@ LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         iconWanted = true;
         if (!iconShown) ShowIcon(window);
         return 0;
-    case WM_CLOSE:
-        DestroyCompanionWindow(window);
-        return 0;
+    case WM_CLOSE: DestroyCompanionWindow(window); return 0;
     case WM_DESTROY:
         RemoveIcon(window);
         if (hotkeyRegistered) UnregisterHotKey(window, kHotkeyIds[hotkeyIndex]);

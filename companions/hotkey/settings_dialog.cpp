@@ -91,7 +91,9 @@ void OnInitDialog(HWND dialog, DialogState* state) {
     FormatHotkey(host.hotkey, text, sizeof text);
     std::snprintf(line, sizeof line, "settings shown %s%s startup %s brightness %s icon %d", text,
                   host.hotkeyTaken ? " taken" : "", kStartupWords[static_cast<int>(state->startup)],
-                  !WindowsBrightnessOffered() ? "unavailable" : WindowsBrightnessChosen() ? "1" : "0",
+                  !WindowsBrightnessOffered() ? "unavailable"
+                  : WindowsBrightnessChosen() ? "1"
+                                              : "0",
                   host.iconShown ? 1 : 0);
     host.log(line);
 }
@@ -143,8 +145,8 @@ bool OnOK(HWND dialog, DialogState* state) {
         stored = StoreIconHidden(!iconShown) && stored;
         host.showIcon(iconShown);
     }
-    std::snprintf(line, sizeof line, "settings applied %s startup %d brightness %d icon %d%s", text,
-                  startupOn ? 1 : 0, brightness ? 1 : 0, iconShown ? 1 : 0, stored ? "" : " not-stored");
+    std::snprintf(line, sizeof line, "settings applied %s startup %d brightness %d icon %d%s", text, startupOn ? 1 : 0,
+                  brightness ? 1 : 0, iconShown ? 1 : 0, stored ? "" : " not-stored");
     host.log(line);
     if (!stored) ShowMessage(dialog, IDS_NOT_STORED, MB_ICONWARNING);
     return true;

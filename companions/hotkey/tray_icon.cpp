@@ -6,11 +6,11 @@
 namespace {
 // Message numbers are the system's (they are facts, not headers): the pure
 // part is built where no Windows header exists.
-const uint64_t kContextMenu = 0x007B;  // WM_CONTEXTMENU
-const uint64_t kLeftButtonUp = 0x0202;  // WM_LBUTTONUP
+const uint64_t kContextMenu = 0x007B;    // WM_CONTEXTMENU
+const uint64_t kLeftButtonUp = 0x0202;   // WM_LBUTTONUP
 const uint64_t kRightButtonUp = 0x0205;  // WM_RBUTTONUP
-const uint64_t kSelect = 0x0400;  // NIN_SELECT, WM_USER
-const uint64_t kKeySelect = 0x0401;  // NIN_KEYSELECT
+const uint64_t kSelect = 0x0400;         // NIN_SELECT, WM_USER
+const uint64_t kKeySelect = 0x0401;      // NIN_KEYSELECT
 const char kShowIconFlag[] = "--show-icon";
 }  // namespace
 

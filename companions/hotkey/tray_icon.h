@@ -28,7 +28,12 @@ enum class TrayAction { None, TogglePanel, ShowMenu, HideIcon, Exit, ShowSetting
 
 // The menu's items, as command ids; the first is the default one. The menu
 // shows them as Toggle, Settings, Hide icon, Exit.
-enum TrayMenuCommand : unsigned { kTrayMenuToggle = 1, kTrayMenuHideIcon = 2, kTrayMenuExit = 3, kTrayMenuSettings = 4 };
+enum TrayMenuCommand : unsigned {
+    kTrayMenuToggle = 1,
+    kTrayMenuHideIcon = 2,
+    kTrayMenuExit = 3,
+    kTrayMenuSettings = 4
+};
 
 // A chosen item's action; None for 0 (the menu was dismissed) and unknown ids.
 TrayAction ActionOfTrayMenuCommand(uint64_t command);

@@ -117,7 +117,8 @@ StartupSwitch StartupSwitchState() {
     // Room for a longer record than Task Manager's: its first byte decides.
     BYTE record[64] = {};
     DWORD type = 0, size = sizeof record;
-    if (RegQueryValueExA(approved.Get(), entry, nullptr, &type, record, &size) != ERROR_SUCCESS) return StartupSwitch::On;
+    if (RegQueryValueExA(approved.Get(), entry, nullptr, &type, record, &size) != ERROR_SUCCESS)
+        return StartupSwitch::On;
     return StartupOnByRecord(record, size) ? StartupSwitch::On : StartupSwitch::Off;
 }
 

@@ -63,9 +63,9 @@ constexpr int kModeSettingCount = 3;
 
 // What switching to mode 1..4 does.
 struct ModePlan {
-    const SchemeGuid* source;    // what the mode's scheme is made from where it is missing
-    const ModeSetting* settings; // kModeSettingCount of them for a scheme made from Balanced; else null
-    bool setsOverlay;            // overlay is set (calls is not None)
+    const SchemeGuid* source;     // what the mode's scheme is made from where it is missing
+    const ModeSetting* settings;  // kModeSettingCount of them for a scheme made from Balanced; else null
+    bool setsOverlay;             // overlay is set (calls is not None)
     PowerOverlay overlay;
 };
 

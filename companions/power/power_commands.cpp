@@ -35,7 +35,8 @@ PowerCommand DecodePowerManagerCommand(uint64_t wParam) {
     uint32_t high = HighWord(wParam);
     if (high == 0 && id > kXpPowerCommandBase && id <= kXpPowerCommandBase + 8)
         return {PowerCommandKind::XpStep, static_cast<int>(id - kXpPowerCommandBase)};
-    if (id == kVistaPowerCommand && high >= 1 && high <= 4) return {PowerCommandKind::VistaMode, static_cast<int>(high)};
+    if (id == kVistaPowerCommand && high >= 1 && high <= 4)
+        return {PowerCommandKind::VistaMode, static_cast<int>(high)};
     return {PowerCommandKind::Unknown, 0};
 }
 

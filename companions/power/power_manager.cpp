@@ -90,10 +90,10 @@ void LoadPowrProf() {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
     if (GetVersionExA(&version))
-        powrProf.overlayCalls = OverlayCallsOf(
-            version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber,
-            powrProf.powerSetActiveOverlayScheme != nullptr,
-            powrProf.powerSetUserConfiguredACPowerMode && powrProf.powerSetUserConfiguredDCPowerMode);
+        powrProf.overlayCalls =
+            OverlayCallsOf(version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber,
+                           powrProf.powerSetActiveOverlayScheme != nullptr,
+                           powrProf.powerSetUserConfiguredACPowerMode && powrProf.powerSetUserConfiguredDCPowerMode);
 }
 
 bool HasSchemeCalls() {
@@ -106,10 +106,11 @@ void StoreCurrentStep(int step) {
     int length = StepText(step, text, sizeof text);
     if (length < 0) return;
     CRegistryKey key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kPowerStepKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(),
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kPowerStepKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Out(), nullptr) !=
+        ERROR_SUCCESS)
         return;
-    RegSetValueExA(key.Get(), kPowerStepValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(length + 1));
+    RegSetValueExA(key.Get(), kPowerStepValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(length + 1));
 }
 
 const GUID* AsGuid(const SchemeGuid& scheme) { return reinterpret_cast<const GUID*>(&scheme); }
@@ -153,8 +154,8 @@ DWORD EnsureScheme(int mode, Made* made) {
     wchar_t name[64];
     int length = MultiByteToWideChar(CP_ACP, 0, scheme.name, -1, name, 64);
     if (length > 0)
-        powrProf.powerWriteFriendlyName(nullptr, AsGuid(scheme.scheme), nullptr, nullptr, reinterpret_cast<UCHAR*>(name),
-                                        static_cast<DWORD>(length * sizeof(wchar_t)));
+        powrProf.powerWriteFriendlyName(nullptr, AsGuid(scheme.scheme), nullptr, nullptr,
+                                        reinterpret_cast<UCHAR*>(name), static_cast<DWORD>(length * sizeof(wchar_t)));
     // Without its own settings the scheme is a plain copy of Balanced: still
     // a scheme the panel can select, so a failure only goes to the log.
     if (plan.settings) {
@@ -226,9 +227,7 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
         // while Balanced or a copy of it is.
         if (result == ERROR_SUCCESS) SetOverlay(command.value, overlay, sizeof overlay);
         break;
-    default:
-        Log("command 0x%08llx 0x%08llx ignored", w, l);
-        return;
+    default: Log("command 0x%08llx 0x%08llx ignored", w, l); return;
     }
     const char* what = command.kind == PowerCommandKind::XpStep ? "step" : "mode";
     if (result != ERROR_SUCCESS) {
@@ -245,7 +244,8 @@ void OnPowerCommand(WPARAM wParam, LPARAM lParam) {
 HMONITOR OsdMonitor() {
     HWND panel = FindPanelWindow();
     POINT origin = {0, 0};
-    return panel ? MonitorFromWindow(panel, MONITOR_DEFAULTTOPRIMARY) : MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
+    return panel ? MonitorFromWindow(panel, MONITOR_DEFAULTTOPRIMARY)
+                 : MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
 }
 
 // The display at the scale of its monitor: its size and its font, drawn for
@@ -253,7 +253,8 @@ HMONITOR OsdMonitor() {
 void ScaleOsd(int dpi) {
     if (dpi == osdDpi) return;
     HFONT font = CreateFontA(-MulDiv(26, dpi, 96), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                             "Tahoma");
     if (!font) return;
     SendMessageA(osdText, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (osdFont) DeleteObject(osdFont);
@@ -310,12 +311,8 @@ void OnOsdCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK PowerManagerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsStrayDestroyMessage(message)) return 0;
     switch (message) {
-    case WM_COMMAND:
-        OnPowerCommand(wParam, lParam);
-        return 0;
-    case WM_CLOSE:
-        DestroyCompanionWindow(window);
-        return 0;
+    case WM_COMMAND: OnPowerCommand(wParam, lParam); return 0;
+    case WM_CLOSE: DestroyCompanionWindow(window); return 0;
     case WM_DESTROY:
         if (osdWindow) DestroyCompanionWindow(osdWindow);
         osdWindow = nullptr;
@@ -328,19 +325,15 @@ LRESULT CALLBACK PowerManagerProc(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT CALLBACK OsdProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsStrayDestroyMessage(message)) return 0;
     switch (message) {
-    case WM_CLOSE:
-        return 0;  // the display goes with the power manager, never alone
-    case WM_COMMAND:
-        OnOsdCommand(wParam, lParam);
-        return 0;
+    case WM_CLOSE: return 0;  // the display goes with the power manager, never alone
+    case WM_COMMAND: OnOsdCommand(wParam, lParam); return 0;
     case WM_TIMER:
         if (wParam == TIMER_OSD_HIDE) {
             KillTimer(window, TIMER_OSD_HIDE);
             ShowWindow(window, SW_HIDE);
         }
         return 0;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;  // a click on the display leaves the focus where it is
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;  // a click on the display leaves the focus where it is
     case WM_CTLCOLORSTATIC:
         SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
         SetBkColor(reinterpret_cast<HDC>(wParam), RGB(32, 40, 52));
@@ -372,9 +365,9 @@ bool CreateWindows(HINSTANCE instance) {
     osdWindow = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, POWER_OSD_CLASS, POWER_OSD_TITLE,
                                 WS_POPUP | WS_BORDER, 0, 0, kOsdWidth, kOsdHeight, nullptr, nullptr, instance, nullptr);
     if (!osdWindow) return false;
-    osdText = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0,
-                              kOsdWidth - 2, kOsdHeight - 2, osdWindow,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOsdControlId)), instance, nullptr);
+    osdText = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0, kOsdWidth - 2,
+                              kOsdHeight - 2, osdWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOsdControlId)),
+                              instance, nullptr);
     if (!osdText) return false;
     ScaleOsd(MonitorDpi(OsdMonitor()));
     return CreateWindowExA(0, POWER_MANAGER_CLASS, POWER_MANAGER_TITLE, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,

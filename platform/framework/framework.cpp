@@ -68,13 +68,12 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 void CWnd::OnClose() { DestroyWindow(); }
 
 LRESULT CWnd::Default() {
-    if (m_oldWndProc) return CallWindowProcA(m_oldWndProc, m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
+    if (m_oldWndProc)
+        return CallWindowProcA(m_oldWndProc, m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
     return DefWindowProcA(m_hWnd, m_current.message, m_current.wParam, m_current.lParam);
 }
 
-CWnd* CWnd::FromHandle(HWND window) {
-    return reinterpret_cast<CWnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+CWnd* CWnd::FromHandle(HWND window) { return reinterpret_cast<CWnd*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
 
 void CWnd::Attach(HWND window) {
     m_hWnd = window;
@@ -239,8 +238,8 @@ INT_PTR CDialog::DoModal() {
     m_continueModal = true;
     m_modalResult = -1;
     dialogBeingCreated = this;
-    HWND window = CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATEA>(dialogTemplate), parent, &CDialog::FrameworkDlgProc,
-                                             reinterpret_cast<LPARAM>(this));
+    HWND window = CreateDialogIndirectParamA(instance, static_cast<LPCDLGTEMPLATEA>(dialogTemplate), parent,
+                                             &CDialog::FrameworkDlgProc, reinterpret_cast<LPARAM>(this));
     dialogBeingCreated = nullptr;
     if (window && m_continueModal) {
         // The modal loop: retrieve, let the dialog filter, translate, dispatch.

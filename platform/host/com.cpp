@@ -49,7 +49,8 @@ HRESULT Initialise(bool multithreaded) {
         ++apartment.count;
         result = S_FALSE;
     }
-    sim::Trace("com.init", std::string("model=") + (multithreaded ? "mta" : "sta") + " result=" + sim::Hex(static_cast<uint32_t>(result), 8) +
+    sim::Trace("com.init", std::string("model=") + (multithreaded ? "mta" : "sta") +
+                               " result=" + sim::Hex(static_cast<uint32_t>(result), 8) +
                                " count=" + std::to_string(apartment.count));
     return result;
 }
@@ -109,7 +110,8 @@ HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN, DWORD context, REFIID iid, L
         if (apartment == apartments.end() || apartment->second.count == 0) {
             result = static_cast<HRESULT>(0x800401F0);  // CO_E_NOTINITIALIZED
             lock.unlock();
-            sim::Trace("com.create", "clsid=" + host::GuidText(clsid) + " result=" + sim::Hex(static_cast<uint32_t>(result), 8));
+            sim::Trace("com.create",
+                       "clsid=" + host::GuidText(clsid) + " result=" + sim::Hex(static_cast<uint32_t>(result), 8));
             return result;
         }
     }

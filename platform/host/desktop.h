@@ -54,8 +54,8 @@ struct Window {
     bool enabled = true;
     bool topmost = false;
     bool destroyed = false;
-    int alpha = -1;        // layered constant alpha; -1 until set
-    bool invalid = false;  // has an update region
+    int alpha = -1;            // layered constant alpha; -1 until set
+    bool invalid = false;      // has an update region
     bool eraseNeeded = false;  // the update region asks for the background to be erased
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;

@@ -37,7 +37,8 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
     sim::NoteDisplayChangeRequest();
     const sim::DisplaySettings display = sim::CurrentDisplaySettings();
     if (!mode || mode->dmSize != sizeof(DEVMODEA)) {
-        sim::Trace("display.change", "flags=" + std::to_string(flags) + " result=" + std::to_string(DISP_CHANGE_BADPARAM));
+        sim::Trace("display.change",
+                   "flags=" + std::to_string(flags) + " result=" + std::to_string(DISP_CHANGE_BADPARAM));
         return DISP_CHANGE_BADPARAM;
     }
     // A member counts only when dmFields names it.

@@ -140,7 +140,8 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 // shows; the trace says so, since it is often work for nothing.
 static void NoteHiddenRepaint(const host::Window& window, const char* call) {
     if (!window.visible)
-        sim::Trace("window.repaint.hidden", "win=" + window.className + " call=" + call + " thread=" + sim::ThreadName());
+        sim::Trace("window.repaint.hidden",
+                   "win=" + window.className + " call=" + call + " thread=" + sim::ThreadName());
 }
 
 BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {

@@ -66,10 +66,26 @@ bool ViewOf(HDC dc, View* view) {
 
 // Clips a transfer to both views; false when nothing is left.
 bool Clip(const View& src, int* sx, int* sy, const View& dst, int* dx, int* dy, int* w, int* h) {
-    if (*sx < 0) { *dx -= *sx; *w += *sx; *sx = 0; }
-    if (*sy < 0) { *dy -= *sy; *h += *sy; *sy = 0; }
-    if (*dx < 0) { *sx -= *dx; *w += *dx; *dx = 0; }
-    if (*dy < 0) { *sy -= *dy; *h += *dy; *dy = 0; }
+    if (*sx < 0) {
+        *dx -= *sx;
+        *w += *sx;
+        *sx = 0;
+    }
+    if (*sy < 0) {
+        *dy -= *sy;
+        *h += *sy;
+        *sy = 0;
+    }
+    if (*dx < 0) {
+        *sx -= *dx;
+        *w += *dx;
+        *dx = 0;
+    }
+    if (*dy < 0) {
+        *sy -= *dy;
+        *h += *dy;
+        *dy = 0;
+    }
     *w = std::min({*w, src.width - *sx, dst.width - *dx});
     *h = std::min({*h, src.height - *sy, dst.height - *dy});
     return *w > 0 && *h > 0;
@@ -128,7 +144,8 @@ void Composite(pixman_op_t op, const View& src, pixman_format_code_t srcFormat, 
     }
     if (plain && op == PIXMAN_OP_OVER && srcFormat == PIXMAN_a8r8g8b8 && host::FastBlendAvailable()) {
         for (int row = 0; row < h; ++row)
-            host::BlendRowOver(reinterpret_cast<const uint32_t*>(RowAt(src, sx, sy + row)), RowAt(dst, dx, dy + row), w);
+            host::BlendRowOver(reinterpret_cast<const uint32_t*>(RowAt(src, sx, sy + row)), RowAt(dst, dx, dy + row),
+                               w);
         return;
     }
     pixman_image_t* source = Image(src, srcFormat);
@@ -193,8 +210,8 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     if (!bits || !info || usage != DIB_RGB_COLORS || !IsCopy(rop)) return 0;
     if (destWidth != srcWidth || destHeight != srcHeight || srcWidth <= 0 || srcHeight <= 0) return 0;
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biCompression != BI_RGB || (header.biBitCount != 24 && header.biBitCount != 32) ||
-        header.biWidth <= 0 || header.biHeight == 0)
+    if (header.biCompression != BI_RGB || (header.biBitCount != 24 && header.biBitCount != 32) || header.biWidth <= 0 ||
+        header.biHeight == 0)
         return 0;
     View dst;
     if (!ViewOf(dc, &dst)) return 0;
@@ -276,7 +293,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     const EmbeddedFile* file = value > 0x20000 ? host::FindEmbedded(nullptr, 14, static_cast<int>(value - 0x20000))
                                                : nullptr;
     if (!file) return TRUE;
-    FIMEMORY* stream = FreeImage_OpenMemory(const_cast<BYTE*>(file->begin), static_cast<DWORD>(file->end - file->begin));
+    FIMEMORY* stream =
+        FreeImage_OpenMemory(const_cast<BYTE*>(file->begin), static_cast<DWORD>(file->end - file->begin));
     FIBITMAP* decoded = FreeImage_LoadFromMemory(FIF_ICO, stream, 0);
     FreeImage_CloseMemory(stream);
     if (!decoded) return TRUE;

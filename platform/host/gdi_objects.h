@@ -42,11 +42,11 @@ struct UninitialisedAllocator : std::allocator<T> {
 // this (the program makes none).
 struct Bitmap {
     int width = 0;
-    int height = 0;        // rows
-    bool bottomUp = true;  // as the BITMAPINFOHEADER asked
+    int height = 0;                                                  // rows
+    bool bottomUp = true;                                            // as the BITMAPINFOHEADER asked
     std::vector<uint32_t, UninitialisedAllocator<uint32_t>> pixels;  // BGRA words, in memory order of the DIB
-    bool zeroPending = false;  // pixels not yet zeroed
-    int selectedInto = 0;  // how many device contexts hold it
+    bool zeroPending = false;                                        // pixels not yet zeroed
+    int selectedInto = 0;                                            // how many device contexts hold it
     bool deletePending = false;
     void Zero() {
         if (!zeroPending) return;
@@ -61,10 +61,10 @@ struct Bitmap {
 };
 
 struct DeviceContext {
-    HWND window = nullptr;   // a window's DC (GetDC, BeginPaint)
-    bool memory = false;     // CreateCompatibleDC
+    HWND window = nullptr;  // a window's DC (GetDC, BeginPaint)
+    bool memory = false;    // CreateCompatibleDC
     HBITMAP selected = nullptr;
-    HBITMAP stock = nullptr; // the 1x1 bitmap a memory DC starts with
+    HBITMAP stock = nullptr;  // the 1x1 bitmap a memory DC starts with
 };
 
 // A bitmap whose pixels the caller may read or write: zeroed first if due.

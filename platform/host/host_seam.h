@@ -145,7 +145,7 @@ struct MixerDeviceModel {
 
 struct MixerSystem {
     std::vector<MixerDeviceModel> devices;
-    int waveMapperMixer = 0;     // mixer behind the default wave output; -1: none
+    int waveMapperMixer = 0;  // mixer behind the default wave output; -1: none
     bool waveOutOpenFails = false;
     bool mixerOpenFails = false;
     uint32_t nextControlId = 1;  // ids handed out by AddControl

@@ -201,8 +201,10 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     bool searchable = folder.empty() || Lower(folder) == Lower(kSystemFolder);
     std::string key = searchable ? ModuleKey(name.c_str() + (slash == std::string::npos ? 0 : slash + 1)) : "";
     auto it = LoadableModules().find(key);
-    bool present = key == "user32" || key == "kernel32" || (it != LoadableModules().end() && (!it->second || it->second()));
-    sim::Trace("module.load", "name=" + sim::Quote(fileName ? fileName : "") + " found=" + std::to_string(present ? 1 : 0));
+    bool present = key == "user32" || key == "kernel32" ||
+                   (it != LoadableModules().end() && (!it->second || it->second()));
+    sim::Trace("module.load",
+               "name=" + sim::Quote(fileName ? fileName : "") + " found=" + std::to_string(present ? 1 : 0));
     if (!present) {
         SetLastError(126);
         return nullptr;
@@ -288,9 +290,9 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     if (module && module != host::ProgramModule()) return nullptr;
     if (!IS_INTRESOURCE(name)) return nullptr;
     int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
-    const EmbeddedFile* file = IS_INTRESOURCE(type)
-                                   ? host::FindEmbedded(nullptr, static_cast<int>(reinterpret_cast<uintptr_t>(type)), id)
-                                   : host::FindEmbedded(type, 0, id);
+    const EmbeddedFile* file =
+        IS_INTRESOURCE(type) ? host::FindEmbedded(nullptr, static_cast<int>(reinterpret_cast<uintptr_t>(type)), id)
+                             : host::FindEmbedded(type, 0, id);
     if (!file) {
         SetLastError(1814 /* ERROR_RESOURCE_NAME_NOT_FOUND */);
         return nullptr;
@@ -320,14 +322,14 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 
 LPVOID LockResource(HGLOBAL data) { return data; }
 
-HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flags,
-                   HANDLE) {
+HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD flags, HANDLE) {
     std::string path = fileName ? fileName : "";
     auto it = Devices().find(Lower(path));
     bool opened = it != Devices().end() && (!it->second.open || it->second.open());
-    sim::Trace("device.open", "path=" + sim::Quote(path) + " access=" + sim::Hex(access, 8) +
-                                  " share=" + std::to_string(shareMode) + " disposition=" + std::to_string(disposition) +
-                                  " result=" + (opened ? "ok" : "missing"));
+    sim::Trace("device.open",
+               "path=" + sim::Quote(path) + " access=" + sim::Hex(access, 8) + " share=" + std::to_string(shareMode) +
+                   " disposition=" + std::to_string(disposition) + " result=" + (opened ? "ok" : "missing"));
     if (!opened) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

@@ -62,9 +62,9 @@ __attribute__((target("avx2"))) void ExpandRow24Avx2(const uint8_t* in, uint32_t
     // The second load reads 4 bytes past its pixels: stop while they are in the row.
     for (; 3 * x + 28 <= 3 * count; x += 8) {
         const uint8_t* p = in + 3 * x;
-        __m256i bytes = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
+        __m256i bytes =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
         __m256i pixels = _mm256_or_si256(_mm256_shuffle_epi8(bytes, spread), opaque);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
     }

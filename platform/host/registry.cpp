@@ -82,8 +82,7 @@ LONG RegCloseKey(HKEY key) {
 LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     OpenKey resolved;
     if (!Resolve(key, nullptr, &resolved)) return ERROR_INVALID_HANDLE;
-    const sim::RegistryValue* value =
-        sim::FindRegistryValue(resolved.hive, resolved.path, valueName ? valueName : "");
+    const sim::RegistryValue* value = sim::FindRegistryValue(resolved.hive, resolved.path, valueName ? valueName : "");
     std::string name = sim::Quote(Name(resolved, valueName ? valueName : ""));
     if (!value) {
         sim::Trace("reg.read", "value=" + name + " result=missing");
@@ -110,7 +109,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     if (!Resolve(key, nullptr, &resolved)) return ERROR_INVALID_HANDLE;
     std::vector<uint8_t> bytes(data, data + (data ? dataSize : 0));
     sim::SetRegistryValue(resolved.hive, resolved.path, valueName ? valueName : "", type, bytes);
-    sim::Trace("reg.write", "value=" + sim::Quote(Name(resolved, valueName ? valueName : "")) + " type=" +
-                                std::to_string(type) + " data=" + Bytes(data, data ? dataSize : 0));
+    sim::Trace("reg.write", "value=" + sim::Quote(Name(resolved, valueName ? valueName : "")) +
+                                " type=" + std::to_string(type) + " data=" + Bytes(data, data ? dataSize : 0));
     return ERROR_SUCCESS;
 }

@@ -40,8 +40,8 @@ Image ComposeScreen() {
         pixman_image_t* source = Wrap(window->surface, window->width, window->height, PIXMAN_x8r8g8b8);
         pixman_color_t constant = {0, 0, 0, static_cast<uint16_t>(alpha * 0x101)};
         pixman_image_t* mask = alpha < 255 ? pixman_image_create_solid_fill(&constant) : nullptr;
-        pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, 0, 0, 0, 0, window->x, window->y,
-                                 window->width, window->height);
+        pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, 0, 0, 0, 0, window->x, window->y, window->width,
+                                 window->height);
         if (mask) pixman_image_unref(mask);
         pixman_image_unref(source);
     }

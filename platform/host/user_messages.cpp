@@ -96,7 +96,7 @@ bool TakeTimer(MSG* msg, bool remove) {
     for (host::TimerEntry& timer : desktop.timers)
         if (timer.due <= host::Now() && (!due || timer.due < due->due)) due = &timer;
     if (!due) return false;
-    *msg = MSG{due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(host::Now()),
+    *msg = MSG{due->window,   WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(host::Now()),
                desktop.cursor};
     if (remove) due->due = host::Now() + due->elapse;
     return true;
@@ -113,8 +113,9 @@ bool TakeMessage(MSG* msg, bool remove) {
             return true;
         }
         if (desktop.quitPosted) {
-            *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(desktop.quitCode), 0, static_cast<DWORD>(host::Now()),
-                       desktop.cursor};
+            *msg =
+                MSG{nullptr,       WM_QUIT, static_cast<WPARAM>(desktop.quitCode), 0, static_cast<DWORD>(host::Now()),
+                    desktop.cursor};
             if (remove) desktop.quitPosted = false;
             return true;
         }
@@ -188,7 +189,8 @@ BOOL PeekMessageA(LPMSG msg, HWND handle, UINT filterMin, UINT filterMax, UINT r
         return TRUE;
     }
     if (!desktop.quitPosted) return FALSE;
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(desktop.quitCode), 0, static_cast<DWORD>(host::Now()), desktop.cursor};
+    *msg = MSG{nullptr,       WM_QUIT, static_cast<WPARAM>(desktop.quitCode), 0, static_cast<DWORD>(host::Now()),
+               desktop.cursor};
     if (remove) desktop.quitPosted = false;
     return TRUE;
 }
@@ -227,8 +229,9 @@ BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     if (window->foreign) {
-        sim::Trace("post", "to=" + window->className + " msg=" + sim::Hex(message, 4) + " wParam=" +
-                               sim::Hex(static_cast<uint64_t>(wParam), 8) + " lParam=" + sim::Hex(static_cast<uint64_t>(lParam)));
+        sim::Trace("post", "to=" + window->className + " msg=" + sim::Hex(message, 4) +
+                               " wParam=" + sim::Hex(static_cast<uint64_t>(wParam), 8) +
+                               " lParam=" + sim::Hex(static_cast<uint64_t>(lParam)));
         auto handler = window->foreign;
         handler(message, wParam, lParam);
         return TRUE;
@@ -241,8 +244,9 @@ LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = Desktop::Get().Find(handle);
     if (!window) return 0;
     if (window->foreign) {
-        sim::Trace("send", "to=" + window->className + " msg=" + sim::Hex(message, 4) + " wParam=" +
-                               sim::Hex(static_cast<uint64_t>(wParam), 8) + " lParam=" + sim::Hex(static_cast<uint64_t>(lParam)));
+        sim::Trace("send", "to=" + window->className + " msg=" + sim::Hex(message, 4) +
+                               " wParam=" + sim::Hex(static_cast<uint64_t>(wParam), 8) +
+                               " lParam=" + sim::Hex(static_cast<uint64_t>(lParam)));
     }
     return host::CallWindow(handle, message, wParam, lParam);
 }
@@ -281,8 +285,8 @@ UINT_PTR SetTimer(HWND handle, UINT_PTR id, UINT elapse, TIMERPROC proc) {
                                         [&](const host::TimerEntry& t) { return t.window == handle && t.id == id; }),
                          desktop.timers.end());
     desktop.timers.push_back(host::TimerEntry{handle, id, elapse, host::Now() + elapse, proc});
-    sim::Trace("timer.set", "win=" + desktop.Describe(handle) + " id=" + std::to_string(id) +
-                                " elapse=" + std::to_string(elapse));
+    sim::Trace("timer.set",
+               "win=" + desktop.Describe(handle) + " id=" + std::to_string(id) + " elapse=" + std::to_string(elapse));
     return id;
 }
 
@@ -419,8 +423,8 @@ HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     HHOOK handle = nextHook;
     nextHook = reinterpret_cast<HHOOK>(reinterpret_cast<uintptr_t>(nextHook) + 0x10);
     desktop.hooks.push_back(host::HookEntry{handle, idHook, proc, threadId ? threadId : host::UiThreadId()});
-    sim::Trace("hook.set", "type=WH_MOUSE thread=" + sim::Hex(threadId) + " hook=" +
-                               sim::Hex(reinterpret_cast<uintptr_t>(handle)));
+    sim::Trace("hook.set",
+               "type=WH_MOUSE thread=" + sim::Hex(threadId) + " hook=" + sim::Hex(reinterpret_cast<uintptr_t>(handle)));
     return handle;
 }
 
@@ -465,12 +469,13 @@ void RunMoveLoop(HWND handle, POINT) {
     desktop.capture = handle;
     HWND outerMoveSize = desktop.moveSize;
     desktop.moveSize = handle;
-    sim::Trace("move.begin", "win=" + window->className + " x=" + std::to_string(originX) + " y=" + std::to_string(originY));
+    sim::Trace("move.begin",
+               "win=" + window->className + " x=" + std::to_string(originX) + " y=" + std::to_string(originY));
     CallWindow(handle, WM_ENTERSIZEMOVE, 0, 0);
     for (;;) {
         if (!desktop.Find(handle)) break;
         if (!desktop.leftButtonDown && desktop.input.empty()) break;  // the press was already released
-        if (desktop.capture != handle) break;  // the capture was taken: Windows ends the loop
+        if (desktop.capture != handle) break;                         // the capture was taken: Windows ends the loop
         MSG msg;
         if (!TakeMessage(&msg, true)) {
             WaitForWork();
@@ -484,7 +489,8 @@ void RunMoveLoop(HWND handle, POINT) {
         // 32-bit limits.
         auto follow = [&] {
             SetWindowPos(handle, nullptr, Saturate(int64_t{originX} + msg.pt.x - start.x),
-                         Saturate(int64_t{originY} + msg.pt.y - start.y), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         Saturate(int64_t{originY} + msg.pt.y - start.y), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         };
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == handle) {
             follow();
@@ -507,7 +513,8 @@ void RunMoveLoop(HWND handle, POINT) {
     if (desktop.capture == handle) desktop.capture = previousCapture == handle ? nullptr : previousCapture;
     desktop.moveSize = outerMoveSize;
     if (Window* moved = desktop.Find(handle))
-        sim::Trace("move.end", "win=" + moved->className + " x=" + std::to_string(moved->x) + " y=" + std::to_string(moved->y));
+        sim::Trace("move.end",
+                   "win=" + moved->className + " x=" + std::to_string(moved->x) + " y=" + std::to_string(moved->y));
     CallWindow(handle, WM_EXITSIZEMOVE, 0, 0);
 }
 

@@ -29,8 +29,9 @@ std::string Flags(UINT flags) {
     static const struct {
         UINT bit;
         const char* name;
-    } names[] = {{SWP_NOSIZE, "NOSIZE"},         {SWP_NOMOVE, "NOMOVE"},         {SWP_NOZORDER, "NOZORDER"},
-                 {SWP_NOREDRAW, "NOREDRAW"},     {SWP_NOACTIVATE, "NOACTIVATE"}, {SWP_SHOWWINDOW, "SHOWWINDOW"},
+    } names[] = {{SWP_NOSIZE, "NOSIZE"},         {SWP_NOMOVE, "NOMOVE"},
+                 {SWP_NOZORDER, "NOZORDER"},     {SWP_NOREDRAW, "NOREDRAW"},
+                 {SWP_NOACTIVATE, "NOACTIVATE"}, {SWP_SHOWWINDOW, "SHOWWINDOW"},
                  {SWP_HIDEWINDOW, "HIDEWINDOW"}, {SWP_FRAMECHANGED, "FRAMECHANGED"}};
     std::string text;
     for (const auto& name : names)
@@ -204,10 +205,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         desktop.zOrder.insert(desktop.zOrder.begin(), handle);
         desktop.BringToFront(handle);
     }
-    sim::Trace("window.create",
-               "win=" + desktop.Describe(handle) + " title=" + sim::Quote(windowName ? windowName : "") +
-                   " style=" + sim::Hex(style, 8) + " exstyle=" + sim::Hex(exStyle) +
-                   " owner=" + (parent ? desktop.Describe(parent) : std::string("none")));
+    sim::Trace("window.create", "win=" + desktop.Describe(handle) +
+                                    " title=" + sim::Quote(windowName ? windowName : "") +
+                                    " style=" + sim::Hex(style, 8) + " exstyle=" + sim::Hex(exStyle) +
+                                    " owner=" + (parent ? desktop.Describe(parent) : std::string("none")));
     CREATESTRUCTA create{};
     create.lpCreateParams = param;
     create.hInstance = instance;
@@ -221,8 +222,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     create.lpszName = windowName;
     create.lpszClass = className;
     create.dwExStyle = exStyle;
-    if (!host::CallWindow(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) &&
-        desktop.Find(handle) && desktop.Find(handle)->proc != DefDlgProcA) {
+    if (!host::CallWindow(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) && desktop.Find(handle) &&
+        desktop.Find(handle)->proc != DefDlgProcA) {
         // A window procedure that refuses WM_NCCREATE ends the creation.
         DestroyWindow(handle);
         return nullptr;
@@ -335,9 +336,9 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
 
 LONG GetWindowLongA(HWND handle, int index) { return static_cast<LONG>(GetWindowLongPtrA(handle, index)); }
 LONG SetWindowLongA(HWND handle, int index, LONG value) {
-    return static_cast<LONG>(SetWindowLongPtrA(handle, index, index == GWL_EXSTYLE || index == GWL_STYLE
-                                                                  ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
-                                                                  : value));
+    return static_cast<LONG>(SetWindowLongPtrA(
+        handle, index,
+        index == GWL_EXSTYLE || index == GWL_STYLE ? static_cast<LONG_PTR>(static_cast<DWORD>(value)) : value));
 }
 
 BOOL SetWindowTextA(HWND handle, LPCSTR text) {

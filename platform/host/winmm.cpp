@@ -110,8 +110,8 @@ void Notify(uint32_t controlId) {
     for (auto& entry : openMixers) {
         if (!entry.second.callbackWindow) continue;
         sim::Trace("mixer.notify", "control=" + std::to_string(controlId));
-        host::PostToProgram(entry.second.callbackWindow, MM_MIXM_CONTROL_CHANGE,
-                            reinterpret_cast<WPARAM>(entry.first), static_cast<LPARAM>(controlId));
+        host::PostToProgram(entry.second.callbackWindow, MM_MIXM_CONTROL_CHANGE, reinterpret_cast<WPARAM>(entry.first),
+                            static_cast<LPARAM>(controlId));
     }
 }
 
@@ -123,8 +123,8 @@ std::string ValuesText(const uint32_t* values, size_t count) {
 
 // Checks a details record against the control; on success gives the
 // entries the caller's buffer holds and the channels it addresses.
-MMRESULT CheckDetails(HMIXEROBJ object, DWORD flags, const MIXERCONTROLDETAILS* details,
-                      host::MixerLineModel** line, host::MixerControlModel** control) {
+MMRESULT CheckDetails(HMIXEROBJ object, DWORD flags, const MIXERCONTROLDETAILS* details, host::MixerLineModel** line,
+                      host::MixerControlModel** control) {
     size_t device;
     MMRESULT named = DeviceOf(object, flags, &device);
     if (named != MMSYSERR_NOERROR) return named;
@@ -291,8 +291,8 @@ MMRESULT mixerOpen(LPHMIXER mixer, UINT mixerId, DWORD_PTR callback, DWORD_PTR, 
         !host::Desktop::Get().Find(reinterpret_cast<HWND>(callback)))
         result = MMSYSERR_INVALPARAM;
     if (result == MMSYSERR_NOERROR && mixers.mixerOpenFails) result = MMSYSERR_ALLOCATED;
-    sim::Trace("mixer.open", "id=" + std::to_string(mixerId) + " flags=" + sim::Hex(flags) +
-                                 " result=" + std::to_string(result));
+    sim::Trace("mixer.open",
+               "id=" + std::to_string(mixerId) + " flags=" + sim::Hex(flags) + " result=" + std::to_string(result));
     if (result != MMSYSERR_NOERROR) return result;
     HMIXER handle = reinterpret_cast<HMIXER>(nextMixerHandle += 4);
     openMixers[handle] = OpenMixer{device, (flags & CALLBACK_WINDOW) ? reinterpret_cast<HWND>(callback) : nullptr};
@@ -393,13 +393,13 @@ MMRESULT mixerSetControlDetails(HMIXEROBJ object, LPMIXERCONTROLDETAILS details,
     }
     if (result == MMSYSERR_NOERROR && control->type == MIXERCONTROL_CONTROLTYPE_VOLUME)
         for (size_t i = 0; i < given; ++i)
-            if (in[i] < control->minimum || in[i] > control->maximum) result = MMSYSERR_INVALPARAM, refused = " refused=range";
+            if (in[i] < control->minimum || in[i] > control->maximum)
+                result = MMSYSERR_INVALPARAM, refused = " refused=range";
     sim::Trace("mixer.set", "control=" + std::to_string(details ? details->dwControlID : 0) +
                                 " channels=" + std::to_string(details ? details->cChannels : 0) +
                                 " items=" + std::to_string(details ? details->cMultipleItems : 0) +
                                 // Values out of the control's range are shown with the refusal.
-                                " values=" + ValuesText(in, given) +
-                                " result=" + std::to_string(result) + refused);
+                                " values=" + ValuesText(in, given) + " result=" + std::to_string(result) + refused);
     if (result != MMSYSERR_NOERROR) return result;
     size_t perChannel = std::max<size_t>(control->items, 1);
     if (details->cChannels == 1) {

@@ -227,8 +227,8 @@ public:
             }
             result = *returned == count ? WBEM_S_NO_ERROR : WBEM_S_FALSE;
         }
-        sim::Trace("wmi.next", "class=" + className + " timeout=" + std::to_string(timeout) + " result=" + Result(result) +
-                                   " returned=" + std::to_string(*returned));
+        sim::Trace("wmi.next", "class=" + className + " timeout=" + std::to_string(timeout) +
+                                   " result=" + Result(result) + " returned=" + std::to_string(*returned));
         return result;
     }
 
@@ -259,7 +259,8 @@ public:
                 answer = WBEM_E_NOT_FOUND;
             }
         }
-        sim::Trace("wmi.wait", "call=" + call + " for=object timeout=" + std::to_string(timeout) + " result=" + Result(answer));
+        sim::Trace("wmi.wait",
+                   "call=" + call + " for=object timeout=" + std::to_string(timeout) + " result=" + Result(answer));
         return answer;
     }
     HRESULT STDMETHODCALLTYPE GetCallStatus(LONG timeout, LONG* result) override {
@@ -347,8 +348,10 @@ public:
         } else {
             if (trouble == host::WmiTrouble::Hangs) WaitOut(WBEM_INFINITE);
             result = status;
-            if (found && object) *object = found;
-            else if (found) found->Release();
+            if (found && object)
+                *object = found;
+            else if (found)
+                found->Release();
         }
         sim::Trace("wmi.getobject", "path=" + sim::Quote(name) + " flags=" + sim::Hex(static_cast<uint32_t>(flags)) +
                                         " result=" + Result(result));
@@ -364,7 +367,8 @@ public:
         VARIANT timeout, brightness;
         VariantInit(&timeout);
         VariantInit(&brightness);
-        bool haveArguments = inParameters && SUCCEEDED(inParameters->Get(Wide(u"Timeout"), 0, &timeout, nullptr, nullptr)) &&
+        bool haveArguments = inParameters &&
+                             SUCCEEDED(inParameters->Get(Wide(u"Timeout"), 0, &timeout, nullptr, nullptr)) &&
                              SUCCEEDED(inParameters->Get(Wide(u"Brightness"), 0, &brightness, nullptr, nullptr));
         int64_t percent = brightness.vt == VT_I4 ? brightness.lVal : -1;
         int64_t seconds = timeout.vt == VT_I4 ? timeout.lVal : -1;
@@ -394,9 +398,9 @@ public:
             WaitOut(WBEM_INFINITE);
             result = WBEM_E_FAILED;
         }
-        sim::Trace("wmi.method", "method=" + name + " timeout=" + std::to_string(seconds) + " brightness=" +
-                                     std::to_string(percent) + " flags=" + sim::Hex(static_cast<uint32_t>(flags)) +
-                                     " result=" + Result(result));
+        sim::Trace("wmi.method", "method=" + name + " timeout=" + std::to_string(seconds) +
+                                     " brightness=" + std::to_string(percent) +
+                                     " flags=" + sim::Hex(static_cast<uint32_t>(flags)) + " result=" + Result(result));
         return result;
     }
     WMI_NOT_SUPPORTED(OpenNamespace)
@@ -461,8 +465,8 @@ public:
         } else {
             *services = new Services();
         }
-        sim::Trace("wmi.connect", "namespace=" + sim::Quote(space) + " flags=" + sim::Hex(static_cast<uint32_t>(flags)) +
-                                      " result=" + Result(result));
+        sim::Trace("wmi.connect", "namespace=" + sim::Quote(space) +
+                                      " flags=" + sim::Hex(static_cast<uint32_t>(flags)) + " result=" + Result(result));
         return result;
     }
 };

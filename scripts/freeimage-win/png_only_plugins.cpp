@@ -13,9 +13,9 @@ void DLL_CALLCONV InitAbsent(Plugin*, int) {}
 
 // The names the library's own codecs report, in FREE_IMAGE_FORMAT order.
 const char* const kFormatNames[] = {
-    "BMP",  "ICO",    "JPEG", "JNG",  "KOALA", "IFF", "MNG",  "PBM", "PBMRAW", "PCD",     "PCX",  "PGM",  "PGMRAW",
-    "PNG",  "PPM",    "PPMRAW", "RAS", "TARGA", "TIFF", "WBMP", "PSD", "CUT",   "XBM",     "XPM",  "DDS",  "GIF",
-    "HDR",  "G3",     "SGI",  "EXR",  "J2K",   "JP2", "PFM",  "PICT", "RAW",   "WebP",    "JPEG-XR",
+    "BMP", "ICO", "JPEG",   "JNG", "KOALA", "IFF",  "MNG",  "PBM",  "PBMRAW", "PCD",  "PCX",     "PGM", "PGMRAW",
+    "PNG", "PPM", "PPMRAW", "RAS", "TARGA", "TIFF", "WBMP", "PSD",  "CUT",    "XBM",  "XPM",     "DDS", "GIF",
+    "HDR", "G3",  "SGI",    "EXR", "J2K",   "JP2",  "PFM",  "PICT", "RAW",    "WebP", "JPEG-XR",
 };
 
 static_assert(FIF_PNG == 13, "callers rely on the library's numbering");

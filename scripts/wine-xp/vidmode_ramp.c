@@ -12,15 +12,15 @@
 #include <stdlib.h>
 
 typedef struct _XDisplay Display;
-Display *XOpenDisplay(const char *name);
-int XCloseDisplay(Display *display);
-int XDefaultScreen(Display *display);
-int XF86VidModeGetGammaRampSize(Display *display, int screen, int *size);
-int XF86VidModeGetGammaRamp(Display *display, int screen, int size, unsigned short *red,
-                            unsigned short *green, unsigned short *blue);
+Display* XOpenDisplay(const char* name);
+int XCloseDisplay(Display* display);
+int XDefaultScreen(Display* display);
+int XF86VidModeGetGammaRampSize(Display* display, int screen, int* size);
+int XF86VidModeGetGammaRamp(Display* display, int screen, int size, unsigned short* red, unsigned short* green,
+                            unsigned short* blue);
 
 int main(void) {
-    Display *display = XOpenDisplay(NULL);
+    Display* display = XOpenDisplay(NULL);
     if (!display) {
         fprintf(stderr, "vidmode-ramp: no X display\n");
         return 1;
@@ -30,12 +30,12 @@ int main(void) {
         fprintf(stderr, "vidmode-ramp: the server offers no gamma ramp\n");
         return 1;
     }
-    unsigned short *levels = calloc(3 * (size_t)size, sizeof *levels);
+    unsigned short* levels = calloc(3 * (size_t)size, sizeof *levels);
     if (!levels || !XF86VidModeGetGammaRamp(display, screen, size, levels, levels + size, levels + 2 * size)) {
         fprintf(stderr, "vidmode-ramp: cannot read the ramp\n");
         return 1;
     }
-    static const char *const names[3] = {"red", "green", "blue"};
+    static const char* const names[3] = {"red", "green", "blue"};
     static const int inputs[5] = {0, 64, 128, 192, 255};
     for (int channel = 0; channel < 3; ++channel) {
         printf("%s%s", channel ? " " : "", names[channel]);

@@ -116,9 +116,9 @@ TEST_F(GdiBlit, StretchDIBitsHonoursRowOrderAndPadding) {
         for (bool destinationBottomUp : {true, false}) {
             Surface target(3, 2, destinationBottomUp);
             BITMAPINFO info24 = Info(3, bottomUp ? 2 : -2, 24);
-            EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 3, 2, 0, 0, 3, 2, rows24, &info24, DIB_RGB_COLORS,
-                                    SRCCOPY | CAPTUREBLT),
-                      2);
+            EXPECT_EQ(
+                StretchDIBits(target.dc, 0, 0, 3, 2, 0, 0, 3, 2, rows24, &info24, DIB_RGB_COLORS, SRCCOPY | CAPTUREBLT),
+                2);
             EXPECT_EQ(target.At(2, 0) & 0xFFFFFF, 0xFF0000u) << bottomUp;
             EXPECT_EQ(target.At(2, 1) & 0xFFFFFF, 0x0000FFu) << bottomUp;
             BITMAPINFO info32 = Info(3, bottomUp ? 2 : -2, 32);

@@ -99,7 +99,7 @@ TEST_F(DeferredCommit, ExpiryAppliesTheHighlightedItemOfTheFocusedRow) {
     const struct {
         const char* what;
         int row;
-        int activeItem;     // as the proposal, or a pointer press, left it
+        int activeItem;  // as the proposal, or a pointer press, left it
         bool colorEnabled;
         uint32_t PanelState::*mode;
         uint32_t modeAfter;

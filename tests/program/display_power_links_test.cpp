@@ -71,8 +71,14 @@ protected:
 // --- Resolution ---------------------------------------------------------
 
 TEST_F(Links, CurrentResolutionFromTheDisplayMode) {
-    struct Case { int width, height; uint32_t mode; } cases[] = {
-        {800, 600, 2}, {1024, 600, 3}, {800, 480, 1}, {1280, 800, 1},
+    struct Case {
+        int width, height;
+        uint32_t mode;
+    } cases[] = {
+        {800, 600, 2},
+        {1024, 600, 3},
+        {800, 480, 1},
+        {1280, 800, 1},
     };
     Begin();
     for (const Case& c : cases) {
@@ -88,7 +94,13 @@ TEST_F(Links, CurrentResolutionFromTheDisplayMode) {
 }
 
 TEST_F(Links, LastResolutionOnlyWhenAValidModeIsStored) {
-    struct Case { const char* what; bool stored; uint32_t type; std::vector<uint8_t> bytes; int32_t last; } cases[] = {
+    struct Case {
+        const char* what;
+        bool stored;
+        uint32_t type;
+        std::vector<uint8_t> bytes;
+        int32_t last;
+    } cases[] = {
         {"missing", false, 0, {}, -1},
         {"0", true, 4, {0, 0, 0, 0}, -1},
         {"4", true, 4, {4, 0, 0, 0}, -1},
@@ -142,7 +154,12 @@ TEST_F(Links, WithoutServiceOnlyTheSizeChanges) {
 }
 
 TEST_F(Links, FailedSwitchLeavesLastModeUnchanged) {
-    struct Case { const char* what; sim::DisplayServiceState service; long refusal; bool readable; } cases[] = {
+    struct Case {
+        const char* what;
+        sim::DisplayServiceState service;
+        long refusal;
+        bool readable;
+    } cases[] = {
         {"system fails", sim::DisplayServiceState::Absent, -1, true},
         {"system bad mode", sim::DisplayServiceState::Absent, -2, true},
         {"system asks for a restart", sim::DisplayServiceState::Absent, 1, true},
@@ -291,13 +308,16 @@ TEST_F(Links, EngineGoneBeforeASendDisablesTheButtons) {
 
 TEST_F(Links, PowerButtonsFollowThePowerManagerAndSource) {
     using Buttons = std::array<int32_t, 8>;
-    struct Case { int vista; bool running; int ac; int row; Buttons enabled; } cases[] = {
-        {0, true, 1, 1, {1, 1, 1, 0, 1, 1, 0, 0}},
-        {0, true, 0, 1, {0, 1, 1, 1, 1, 1, 1, 1}},
-        {0, true, 255, 1, {0, 1, 1, 1, 1, 1, 1, 1}},
-        {1, true, 0, 1, {1, 1, 1, 1, 0, 0, 0, 0}},
-        {1, true, 1, 1, {1, 1, 1, 1, 0, 0, 0, 0}},
-        {0, false, 1, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+    struct Case {
+        int vista;
+        bool running;
+        int ac;
+        int row;
+        Buttons enabled;
+    } cases[] = {
+        {0, true, 1, 1, {1, 1, 1, 0, 1, 1, 0, 0}},   {0, true, 0, 1, {0, 1, 1, 1, 1, 1, 1, 1}},
+        {0, true, 255, 1, {0, 1, 1, 1, 1, 1, 1, 1}}, {1, true, 0, 1, {1, 1, 1, 1, 0, 0, 0, 0}},
+        {1, true, 1, 1, {1, 1, 1, 1, 0, 0, 0, 0}},   {0, false, 1, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
         {1, false, 1, 0, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -316,7 +336,13 @@ TEST_F(Links, PowerButtonsFollowThePowerManagerAndSource) {
 }
 
 TEST_F(Links, StoredStepReadsAsPowerMode) {
-    struct Case { const char* what; uint32_t type; std::vector<uint8_t> bytes; int result; uint32_t powerMode; } cases[] = {
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::vector<uint8_t> bytes;
+        int result;
+        uint32_t powerMode;
+    } cases[] = {
         {"3", 1, Bytes(std::string("3\0", 2)), 1, 3},
         {"12", 1, Bytes(std::string("12\0", 3)), 1, 8},
         {"-2", 1, Bytes(std::string("-2\0", 3)), 1, 8},
@@ -416,7 +442,13 @@ TEST_F(Links, NothingIsSentWithoutThePowerManager) {
 }
 
 TEST_F(Links, VistaReadsTheActiveScheme) {
-    struct Case { const char* what; sim::SchemeAnswer answer; int schemeMode; uint32_t powerMode; int loaded; } cases[] = {
+    struct Case {
+        const char* what;
+        sim::SchemeAnswer answer;
+        int schemeMode;
+        uint32_t powerMode;
+        int loaded;
+    } cases[] = {
         {"scheme 2", sim::SchemeAnswer::Scheme, 2, 2, 1},
         {"scheme 4", sim::SchemeAnswer::Scheme, 4, 4, 1},
         {"another scheme", sim::SchemeAnswer::Scheme, 0, 1, 1},

@@ -102,8 +102,10 @@ protected:
         if (differing != 0) {
             std::string err = out + "/" + name + "_err.png";
             host::WritePng(painted, err);
-            FAIL() << name << ": " << (differing < 0 ? std::string("size differs") : std::to_string(differing) +
-                     " pixels differ, the first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) + ")")
+            FAIL() << name << ": "
+                   << (differing < 0 ? std::string("size differs")
+                                     : std::to_string(differing) + " pixels differ, the first at (" +
+                                           std::to_string(firstX) + ", " + std::to_string(firstY) + ")")
                    << "; painted image written to " << err;
         }
     }

@@ -115,13 +115,12 @@ TEST_F(Input, KeyFilter) {
         BOOL consumed;
         uint32_t focusAfter;  // from row 2
     } cases[] = {
-        {WM_KEYDOWN, VK_PRIOR, TRUE, 1}, {WM_KEYDOWN, VK_UP, TRUE, 1},   {WM_KEYDOWN, VK_NEXT, TRUE, 3},
-        {WM_KEYDOWN, VK_DOWN, TRUE, 3},  {WM_KEYUP, VK_PRIOR, TRUE, 2},  {WM_KEYUP, VK_NEXT, TRUE, 2},
-        {WM_KEYUP, VK_UP, TRUE, 2},      {WM_KEYUP, VK_DOWN, TRUE, 2},   {WM_KEYUP, VK_LEFT, TRUE, 2},
+        {WM_KEYDOWN, VK_PRIOR, TRUE, 1}, {WM_KEYDOWN, VK_UP, TRUE, 1},    {WM_KEYDOWN, VK_NEXT, TRUE, 3},
+        {WM_KEYDOWN, VK_DOWN, TRUE, 3},  {WM_KEYUP, VK_PRIOR, TRUE, 2},   {WM_KEYUP, VK_NEXT, TRUE, 2},
+        {WM_KEYUP, VK_UP, TRUE, 2},      {WM_KEYUP, VK_DOWN, TRUE, 2},    {WM_KEYUP, VK_LEFT, TRUE, 2},
         {WM_KEYUP, VK_RIGHT, TRUE, 2},   {WM_KEYUP, VK_RETURN, FALSE, 2}, {WM_KEYDOWN, VK_HOME, FALSE, 2},
-        {WM_KEYDOWN, VK_END, FALSE, 2},  {WM_KEYDOWN, VK_TAB, FALSE, 2},
-        {WM_KEYDOWN, 0, FALSE, 2},       {WM_KEYDOWN, 0xFF, FALSE, 2},   {WM_CHAR, VK_UP, FALSE, 2},
-        {WM_SYSKEYDOWN, VK_DOWN, FALSE, 2},
+        {WM_KEYDOWN, VK_END, FALSE, 2},  {WM_KEYDOWN, VK_TAB, FALSE, 2},  {WM_KEYDOWN, 0, FALSE, 2},
+        {WM_KEYDOWN, 0xFF, FALSE, 2},    {WM_CHAR, VK_UP, FALSE, 2},      {WM_SYSKEYDOWN, VK_DOWN, FALSE, 2},
     };
     for (const Case& c : cases) {
         Panel().focusRow = 2;
@@ -170,9 +169,9 @@ TEST_F(Input, SlidersAtTheirLimits) {
         int writes;
         int64_t after;
     } volume[] = {
-        {0, VK_LEFT, 1, 0},          // step 0: written, at exactly the minimum
-        {65535, VK_RIGHT, 0, 65535}, // step 15: not written
-        {30000, VK_RIGHT, 1, 30583}, // between steps 6 and 7: the one above 6
+        {0, VK_LEFT, 1, 0},           // step 0: written, at exactly the minimum
+        {65535, VK_RIGHT, 0, 65535},  // step 15: not written
+        {30000, VK_RIGHT, 1, 30583},  // between steps 6 and 7: the one above 6
         {30000, VK_LEFT, 1, 21845},
     };
     Panel().focusRow = RowVolume;
@@ -366,8 +365,8 @@ TEST_F(Input, KnobDragStaysOnTheTrackAlsoOutsideThePanel) {
         uint32_t level;
         int32_t knobLeft;  // where the level's knob is drawn
     } cases[] = {
-        {-900, 40, 0, 218}, {267, 900, 1, 246}, {266, 40, 0, 218}, {2000, -300, 15, 652}, {672, 40, 15, 652},
-        {671, 40, 14, 623}, {455, 40, 7, 420},
+        {-900, 40, 0, 218}, {267, 900, 1, 246}, {266, 40, 0, 218}, {2000, -300, 15, 652},
+        {672, 40, 15, 652}, {671, 40, 14, 623}, {455, 40, 7, 420},
     };
     for (const Case& c : cases) {
         sim::TheAcpiDevice().requests.clear();
@@ -391,11 +390,20 @@ TEST_F(Input, PressesAtTheTrackEnds) {
         int x, y;
         int32_t levelAfter;  // -1: a caption drag, nothing stepped
     } cases[] = {
-        {7, 217, 40, -1}, {7, 218, 40, 6},  {7, 740, 40, 8}, {7, 741, 40, -1}, {0, 217, 40, -1},
-        {15, 741, 40, -1}, {15, 740, 40, 15},  // on the knob at the right end: grabbed
-        {0, 340, 40, 1}, {7, 216, 100, -1}, {7, 5, 40, -1},
+        {7, 217, 40, -1},
+        {7, 218, 40, 6},
+        {7, 740, 40, 8},
+        {7, 741, 40, -1},
+        {0, 217, 40, -1},
+        {15, 741, 40, -1},
+        {15, 740, 40, 15},  // on the knob at the right end: grabbed
+        {0, 340, 40, 1},
+        {7, 216, 100, -1},
+        {7, 5, 40, -1},
         // Level 7 puts the knob on 420..508: the column right after it is track.
-        {7, 508, 40, 7}, {7, 509, 40, 8}, {7, 419, 40, 6},
+        {7, 508, 40, 7},
+        {7, 509, 40, 8},
+        {7, 419, 40, 6},
     };
     for (const Case& c : cases) {
         sim::SetBrightnessFromOutside(c.level);
@@ -419,11 +427,11 @@ TEST_F(Input, ButtonsApplyOnReleaseOverThemselves) {
         int pressX, pressY, releaseX, releaseY;
         size_t records;
     } cases[] = {
-        {250, 200, 450, 200, 0},    // onto another button
-        {250, 200, 250, -50, 0},    // outside the panel
-        {250, 200, 250, 5000, 0},   // far outside
-        {600, 200, 600, 200, 0},    // the current choice
-        {250, 200, 250, 230, 1},    // over itself: 800x480
+        {250, 200, 450, 200, 0},   // onto another button
+        {250, 200, 250, -50, 0},   // outside the panel
+        {250, 200, 250, 5000, 0},  // far outside
+        {600, 200, 600, 200, 0},   // the current choice
+        {250, 200, 250, 230, 1},   // over itself: 800x480
     };
     for (const Case& c : cases) {
         Pause();
@@ -581,7 +589,10 @@ TEST_F(BadInput, EveryKeyCodeUpAndDownInAnyOrder) {
         seed = seed * 1103515245u + 12345u;
         UINT key = (seed >> 8) & 0xFF;
         if (key == VK_RETURN && !Panel().panelShown) continue;
-        if ((seed >> 20) & 1) KeyDown(key, (seed >> 21) & 1); else KeyUp(key);
+        if ((seed >> 20) & 1)
+            KeyDown(key, (seed >> 21) & 1);
+        else
+            KeyUp(key);
         if (i % 300 == 0) process.Advance(2500);
     }
     process.Advance(3000);
@@ -591,8 +602,8 @@ TEST_F(BadInput, EveryKeyCodeUpAndDownInAnyOrder) {
 TEST_F(BadInput, PointerEventsAnywhere) {
     XpWorld();
     StartShown();
-    Release(300, 40);     // a release without a press
-    Move(300, 40);        // moves with no button
+    Release(300, 40);  // a release without a press
+    Move(300, 40);     // moves with no button
     Move(-40000, 70000);
     const int xs[] = {-32768, -1, 0, 217, 218, 306, 307, 740, 741, 775, 776, 32767, 100000};
     const int ys[] = {-32768, -1, 0, 4, 5, 77, 78, 86, 158, 159, 248, 407, 408, 32767};
@@ -652,7 +663,7 @@ TEST_F(Wheel, ANotchFocusesAndStepsTheRowUnderThePointer) {
         PanelRow row;
         int brightnessLevel;  // written, or -1
         int volumeWrites;
-        int candidate;        // the highlighted button, or NoItem
+        int candidate;  // the highlighted button, or NoItem
     } cases[] = {
         {"brightness label, away", 40, 30, 120, RowBrightness, 10, 0, NoItem},
         {"brightness track, towards", 700, 30, -120, RowBrightness, 8, 0, NoItem},

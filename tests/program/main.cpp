@@ -22,8 +22,8 @@ public:
                      "  the list:   %s --gtest_list_tests\n"
                      "  all of them, each in a process of its own: ctest (from the build folder), "
                      "or ctest -R 'Suite\\.' for one suite\n",
-                     binary, unitTest.test_to_run_count(),
-                     GTEST_FLAG_GET(repeat) == 1 ? "" : ", repeated", binary, binary);
+                     binary, unitTest.test_to_run_count(), GTEST_FLAG_GET(repeat) == 1 ? "" : ", repeated", binary,
+                     binary);
         std::fflush(stderr);
         std::_Exit(2);
     }

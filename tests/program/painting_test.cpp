@@ -91,7 +91,8 @@ TEST_F(Painting, VistaNeverDrawsTheColorRowOrTheLowerPowerItems) {
     host::Image window = Window(), background = Background(205);
     ASSERT_EQ(window.width, background.width);
     ASSERT_EQ(window.height, background.height);
-    const int shown[] = {BrightnessKnob, VolumeKnob, Res800x480, Res800x600, Res1024x600, Power1, Power2, Power3, Power4};
+    const int shown[] = {BrightnessKnob, VolumeKnob, Res800x480, Res800x600, Res1024x600,
+                         Power1,         Power2,     Power3,     Power4};
     int differing = 0;
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x) {

@@ -53,7 +53,8 @@ protected:
         std::vector<sim::TraceLine> seen;
         std::vector<sim::TraceLine> log = sim::TraceLog();
         for (size_t i = from; i < log.size(); ++i) {
-            bool named = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == log[i].event; });
+            bool named =
+                std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == log[i].event; });
             if (named) seen.push_back(log[i]);
         }
         bool same = seen.size() == wanted.size();
@@ -69,7 +70,8 @@ protected:
         }
         if (!same)
             ADD_FAILURE() << "expected " << wanted.size() << " lines, seen " << seen.size()
-                          << " (! marks a difference):\n" << table;
+                          << " (! marks a difference):\n"
+                          << table;
     }
     // Records afresh the messages the panel's window receives.
     void RecordPanelMessages() { host::RecordMessages(process.Panel()); }

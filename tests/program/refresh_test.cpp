@@ -112,14 +112,12 @@ TEST_F(Refresh, LogonAndConsoleConnectRestoreTheLastResolutionOnlyWhenItDiffers)
 
     const struct {
         WPARAM event;
-        int width, height;   // the display as the session finds it
-        bool stored;         // LastDispMode present
+        int width, height;  // the display as the session finds it
+        bool stored;        // LastDispMode present
         bool restored;
     } cases[] = {
-        {WTS_SESSION_LOGON, 800, 480, true, true},
-        {WTS_SESSION_LOGON, 1024, 600, true, false},
-        {WTS_CONSOLE_CONNECT, 800, 600, true, true},
-        {WTS_CONSOLE_CONNECT, 1024, 600, true, false},
+        {WTS_SESSION_LOGON, 800, 480, true, true},   {WTS_SESSION_LOGON, 1024, 600, true, false},
+        {WTS_CONSOLE_CONNECT, 800, 600, true, true}, {WTS_CONSOLE_CONNECT, 1024, 600, true, false},
         {WTS_SESSION_LOGON, 800, 480, false, false},
     };
     for (const auto& c : cases) {

@@ -38,7 +38,9 @@ TEST_F(ProgramTest, StartsHiddenCentredLayeredAndQuitsCleanly) {
     ASSERT_TRUE(process.Ended());
     EXPECT_EQ(process.ExitStatus(), 0);
     // Teardown: the dialog ends, its window goes (hook removed), then COM.
-    ExpectSequence(quit, {{"hook.remove", ""}, {"window.destroy", "win=CQuellpad"}, {"com.uninit", "count=0"},
+    ExpectSequence(quit, {{"hook.remove", ""},
+                          {"window.destroy", "win=CQuellpad"},
+                          {"com.uninit", "count=0"},
                           {"process.end", "status=0 gdi=0 hooks=0 com=0"}});
 }
 

@@ -57,7 +57,8 @@ protected:
     // A fade's eleven layered.alpha lines, from `first` by `step`.
     static Lines FadeLines(int first, int step) {
         Lines lines;
-        for (int i = 0; i < 11; ++i) lines.push_back({"layered.alpha", "alpha=" + std::to_string(first + i * step) + " "});
+        for (int i = 0; i < 11; ++i)
+            lines.push_back({"layered.alpha", "alpha=" + std::to_string(first + i * step) + " "});
         return lines;
     }
     static Lines Joined(std::initializer_list<Lines> parts) {
@@ -104,8 +105,7 @@ TEST_F(Visibility, FirstToggleShowsTheCentredPanelPaintedThenFadesItInAndTakesTh
                                   {"focus.set", "CQuellpad"},
                                   {"window.paint", "copy x=0 y=0 cx=776 cy=408"}},
                                  FadeLines(5, 25),
-                                 {{"timer.set", "id=1 elapse=5000"},
-                                  {"window.paint", "copy x=0 y=0 cx=776 cy=408"}}}));
+                                 {{"timer.set", "id=1 elapse=5000"}, {"window.paint", "copy x=0 y=0 cx=776 cy=408"}}}));
     // Activated before the fade, as the system activates inside the show.
     EXPECT_EQ(sim::TraceEvents("foreground.set").back().time, t0);
     host::Window& window = PanelWindow();
@@ -210,10 +210,8 @@ TEST_F(Visibility, ToggleWithAChoicePendingAppliesItBeforeTheFadeOut) {
     ProposePower(3);
     Toggle();
     std::string command = "to=OHMBERRY msg=0x0111 wParam=" + sim::Hex(XpPowerCommand(3), 8);
-    ExpectInOrder({{"timer.kill", "id=2"},
-                   {"post", command.c_str()},
-                   {"timer.kill", "id=1"},
-                   {"layered.alpha", "alpha=250 "}});
+    ExpectInOrder(
+        {{"timer.kill", "id=2"}, {"post", command.c_str()}, {"timer.kill", "id=1"}, {"layered.alpha", "alpha=250 "}});
     EXPECT_EQ(Panel().powerMode, 3u);
     EXPECT_EQ(Panel().commitPending, 0);
     EXPECT_EQ(Panel().activeItem, -1);

@@ -58,19 +58,39 @@ TEST(AccessibleModel, NamesRolesStatesAndPlacesOfTheTree) {
     const NodeCase cases[] = {
         {"the panel", 0, 0, IDS_ACCESSIBLE_PANEL, ROLE_SYSTEM_CLIENT, F, {0, 0, 776, 408}},
         {"XP row 1, brightness", 0, 1, IDS_ROW_BRIGHTNESS, ROLE_SYSTEM_GROUPING, 0, {0, 5, 776, 78}},
-        {"its slider: the track strip, focused", 0, 101, IDS_BRIGHTNESS_SLIDER, ROLE_SYSTEM_SLIDER, F | FOCUSED,
+        {"its slider: the track strip, focused",
+         0,
+         101,
+         IDS_BRIGHTNESS_SLIDER,
+         ROLE_SYSTEM_SLIDER,
+         F | FOCUSED,
          {218, 5, 741, 78}},
         {"XP row 2, volume's slider, disabled", 0, 201, IDS_VOLUME_SLIDER, ROLE_SYSTEM_SLIDER, U, {218, 86, 741, 159}},
         {"XP row 2 itself: every item disabled", 0, 2, IDS_ROW_VOLUME, ROLE_SYSTEM_GROUPING, U, {0, 86, 776, 159}},
         {"XP row 3, resolution", 0, 3, IDS_ROW_RESOLUTION, ROLE_SYSTEM_GROUPING, 0, {0, 168, 776, 241}},
-        {"3.2: 800x600, the current choice", 0, 302, IDS_RESOLUTION_800X600, ROLE_SYSTEM_RADIOBUTTON, F | C,
+        {"3.2: 800x600, the current choice",
+         0,
+         302,
+         IDS_RESOLUTION_800X600,
+         ROLE_SYSTEM_RADIOBUTTON,
+         F | C,
          {385, 168, 571, 241}},
         {"XP row 4, colour", 0, 4, IDS_ROW_COLOR_MODE, ROLE_SYSTEM_GROUPING, 0, {0, 248, 776, 321}},
         {"4.3: Vivid", 0, 403, IDS_COLOR_VIVID, ROLE_SYSTEM_RADIOBUTTON, F, {386, 248, 478, 321}},
-        {"5.8: Battery Saving, disabled and chosen", 0, 508, IDS_POWER_BATTERY_SAVING, ROLE_SYSTEM_RADIOBUTTON, C | U,
+        {"5.8: Battery Saving, disabled and chosen",
+         0,
+         508,
+         IDS_POWER_BATTERY_SAVING,
+         ROLE_SYSTEM_RADIOBUTTON,
+         C | U,
          {621, 367, 760, 403}},
         {"Vista row 4 is the power row", 1, 4, IDS_ROW_POWER_MODE, ROLE_SYSTEM_GROUPING, 0, {0, 251, 776, 400}},
-        {"4.2: Entertainment Mode, by its Vista caption", 1, 402, IDS_VISTA_POWER_ENTERTAINMENT, ROLE_SYSTEM_RADIOBUTTON, F,
+        {"4.2: Entertainment Mode, by its Vista caption",
+         1,
+         402,
+         IDS_VISTA_POWER_ENTERTAINMENT,
+         ROLE_SYSTEM_RADIOBUTTON,
+         F,
          {481, 251, 761, 324}},
     };
     for (int vista = 0; vista < 2; ++vista) {
@@ -129,7 +149,7 @@ TEST(AccessibleModel, TheKeyboardsNodeIsTheCandidateElseTheChoiceElseTheRow) {
     state.focusRow = RowResolution;
     state.resolutionMode = 1;
     EXPECT_EQ(AccessibleChildId(state, 0, AccessibleFocus(state, 0)), 301);  // the current choice
-    state.activeItem = Res1024x600;                                           // the keyboard's candidate
+    state.activeItem = Res1024x600;                                          // the keyboard's candidate
     EXPECT_EQ(AccessibleChildId(state, 0, AccessibleFocus(state, 0)), 303);
     EXPECT_EQ(AccessibleState(state, 0, At(state, 0, 303)), DWORD{STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED});
     EXPECT_EQ(AccessibleState(state, 0, At(state, 0, 301)), DWORD{STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED});
@@ -152,15 +172,13 @@ TEST(AccessibleModel, HitTestFindsTheDeepestNodeUnderAPoint) {
         int x, y;
         LONG child;  // -1: outside the panel
     } cases[] = {
-        {&xp, 0, 20, 30, 1},       // brightness caption: the row
-        {&xp, 0, 230, 30, 101},    // on the track, off the knob: the slider
-        {&xp, 0, 400, 200, 302},   // 800x600
-        {&xp, 0, 384, 200, 3},     // the gap between two resolution buttons
-        {&xp, 0, 20, 82, 0},       // between two rows
-        {&xp, 0, 200, 370, 505},   // Quiet Office, the fifth XP power button
-        {&vista, 1, 200, 370, 403},
-        {&xp, 0, 776, 10, -1},
-        {&xp, 0, -1, 10, -1},
+        {&xp, 0, 20, 30, 1},      // brightness caption: the row
+        {&xp, 0, 230, 30, 101},   // on the track, off the knob: the slider
+        {&xp, 0, 400, 200, 302},  // 800x600
+        {&xp, 0, 384, 200, 3},    // the gap between two resolution buttons
+        {&xp, 0, 20, 82, 0},      // between two rows
+        {&xp, 0, 200, 370, 505},  // Quiet Office, the fifth XP power button
+        {&vista, 1, 200, 370, 403}, {&xp, 0, 776, 10, -1}, {&xp, 0, -1, 10, -1},
     };
     for (const auto& c : cases) {
         AccessibleNode hit = AccessibleNodeAt(*c.state, c.vista, c.x, c.y);

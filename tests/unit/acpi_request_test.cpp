@@ -58,8 +58,8 @@ TEST(AcpiAnswer, FirstArgumentAcceptedByItsLength) {
         bool accepted;
         uint32_t copied;
     } cases[] = {
-        {0, 0, true, 8},   {0, 1, true, 8},    {0, 2, true, 8},      {0, 3, true, 8},     {0, 4, true, 8},
-        {0, 5, true, 9},   {0, 96, true, 100}, {0, 97, false, 0},    {2, 6, true, 10},     // string
+        {0, 0, true, 8},    {0, 1, true, 8},       {0, 2, true, 8},   {0, 3, true, 8},  {0, 4, true, 8},
+        {0, 5, true, 9},    {0, 96, true, 100},    {0, 97, false, 0}, {2, 6, true, 10},  // string
         {3, 96, true, 100}, {3, 0xFFFF, false, 0},
     };
     for (const Case& c : cases) {

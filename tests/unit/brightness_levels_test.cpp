@@ -80,16 +80,16 @@ TEST(BrightnessLevels, ChosenValues) {
         int32_t hint;
         uint32_t level;
     } cases[] = {
-        {&every, 50, -1, 8},   // between 7 (47) and 8 (53): the half rounds up
-        {&every, 46, -1, 7},   // the nearest display level is 46, index 46 -> 6.9
-        {&five, 60, -1, 8},    // nearest 50, index 2 of 4 -> 7.5, rounded up
-        {&five, 60, 7, 7},     // 7 also maps to 50: kept
-        {&five, 60, 3, 8},     // 3 maps to 25: not kept
-        {&three, 25, -1, 0},   // as near 0 as 50: the lower
-        {&three, 50, -1, 8},   // the middle of the levels sharing 50 (4..11)
-        {&three, 0, 3, 3},     // levels 0..3 all show 0%: the one last set stays
-        {&three, 0, 16, 0},    // a hint out of range is no hint
-        {&three, 200, -1, 15}, // above the top
+        {&every, 50, -1, 8},    // between 7 (47) and 8 (53): the half rounds up
+        {&every, 46, -1, 7},    // the nearest display level is 46, index 46 -> 6.9
+        {&five, 60, -1, 8},     // nearest 50, index 2 of 4 -> 7.5, rounded up
+        {&five, 60, 7, 7},      // 7 also maps to 50: kept
+        {&five, 60, 3, 8},      // 3 maps to 25: not kept
+        {&three, 25, -1, 0},    // as near 0 as 50: the lower
+        {&three, 50, -1, 8},    // the middle of the levels sharing 50 (4..11)
+        {&three, 0, 3, 3},      // levels 0..3 all show 0%: the one last set stays
+        {&three, 0, 16, 0},     // a hint out of range is no hint
+        {&three, 200, -1, 15},  // above the top
     };
     for (const auto& c : cases)
         EXPECT_EQ(PanelLevelOfPercent(c.percent, *c.levels, c.hint), c.level)

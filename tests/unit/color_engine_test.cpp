@@ -15,8 +15,10 @@ namespace {
 
 GammaRamp RampOf(int preset) {
     ColorCurve curve;
-    if (preset == kMyProfilePreset) curve = MyProfileCurve(ProfileValues{});
-    else EXPECT_TRUE(FixedPresetCurve(preset, &curve)) << preset;
+    if (preset == kMyProfilePreset)
+        curve = MyProfileCurve(ProfileValues{});
+    else
+        EXPECT_TRUE(FixedPresetCurve(preset, &curve)) << preset;
     GammaRamp ramp;
     BuildRamp(curve, &ramp);
     return ramp;
@@ -54,18 +56,21 @@ TEST(ColorPresets, EveryRampRisesAndTheFixedOnesStayMild) {
     for (int gamma : {kProfileGammaMin, kProfileGammaMax})
         for (int contrast : {kProfileContrastMin, kProfileContrastMax})
             for (int gain : {kProfileGainMin, kProfileGainMax})
-                curves.push_back({"profile " + std::to_string(gamma) + "/" + std::to_string(contrast) + "/" +
-                                      std::to_string(gain),
-                                  {gamma, contrast, gain, gain, gain}, false});
+                curves.push_back(
+                    {"profile " + std::to_string(gamma) + "/" + std::to_string(contrast) + "/" + std::to_string(gain),
+                     {gamma, contrast, gain, gain, gain},
+                     false});
     for (const Named& named : curves) {
         GammaRamp ramp;
         BuildRamp(named.curve, &ramp);
         for (int channel = 0; channel < 3; ++channel) {
             const uint16_t* levels = Channel(ramp, channel);
             for (int level = 1; level < 256; ++level)
-                ASSERT_GE(levels[level], levels[level - 1]) << named.name << " channel " << channel << " level " << level;
+                ASSERT_GE(levels[level], levels[level - 1])
+                    << named.name << " channel " << channel << " level " << level;
             for (int level = 0; named.fixed && level < 256; ++level)
-                ASSERT_LE(std::abs(levels[level] / 256 - level), 64) << named.name << " channel " << channel << " level " << level;
+                ASSERT_LE(std::abs(levels[level] / 256 - level), 64)
+                    << named.name << " channel " << channel << " level " << level;
         }
     }
 }
@@ -79,13 +84,13 @@ TEST(ColorPresets, BlackStaysBlackInEveryPreset) {
 
 TEST(ColorPresets, EachPresetDoesWhatItsNameSays) {
     GammaRamp normal = RampOf(1), gamma = RampOf(2), vivid = RampOf(3), theater = RampOf(4), soft = RampOf(5);
-    EXPECT_GT(gamma.green[64], normal.green[64]);    // lighter shadows
-    EXPECT_LT(vivid.green[40], normal.green[40]);    // darker darks,
-    EXPECT_EQ(vivid.green[255], 65535);              // full whites
+    EXPECT_GT(gamma.green[64], normal.green[64]);      // lighter shadows
+    EXPECT_LT(vivid.green[40], normal.green[40]);      // darker darks,
+    EXPECT_EQ(vivid.green[255], 65535);                // full whites
     EXPECT_LT(theater.green[128], normal.green[128]);  // darker midtones,
     EXPECT_GT(theater.red[255], theater.blue[255]);    // warmer whites
-    EXPECT_LT(soft.green[255], normal.green[255]);   // dimmer,
-    EXPECT_GT(soft.red[255], soft.blue[255]);        // warmer whites
+    EXPECT_LT(soft.green[255], normal.green[255]);     // dimmer,
+    EXPECT_GT(soft.red[255], soft.blue[255]);          // warmer whites
     EXPECT_STREQ(PresetName(1), "Normal");
     EXPECT_STREQ(PresetName(6), "My Profile");
     EXPECT_EQ(PresetName(0), nullptr);
@@ -100,7 +105,7 @@ TEST(ColorPresets, MyProfileTakesTheValuesWithinTheirRanges) {
     values.gamma = {true, 180};
     values.contrast = {true, 151};  // out of range: Normal's
     values.red = {true, 60};
-    values.green = {false, 70};     // not stored
+    values.green = {false, 70};  // not stored
     values.blue = {true, 0xFFFFFFFF};
     ColorCurve curve = MyProfileCurve(values);
     EXPECT_EQ(curve.gamma, 180);
@@ -113,7 +118,8 @@ TEST(ColorPresets, MyProfileTakesTheValuesWithinTheirRanges) {
 // Under Wine the ramp comes back rounded to 8 bits (multiples of 257).
 TEST(ColorPresets, ARampReadBackWithFewerBitsIsTheSame) {
     GammaRamp set = RampOf(4), back = set;
-    for (uint16_t* level = back.red; level < back.red + 768; ++level) *level = static_cast<uint16_t>((*level + 128) / 257 * 257);
+    for (uint16_t* level = back.red; level < back.red + 768; ++level)
+        *level = static_cast<uint16_t>((*level + 128) / 257 * 257);
     int entry = -1;
     EXPECT_TRUE(SameRamp(set, back, &entry));
     back.blue[200] = static_cast<uint16_t>(set.blue[200] + 600);
@@ -129,7 +135,7 @@ TEST(ColorEngineCommands, WhatTheEngineMakesOfEachCommand) {
         int preset;
     };
     const Case cases[] = {
-        {ColorModeCommand(4), EngineRequest::SelectPreset, 4},   // as the panel sends it
+        {ColorModeCommand(4), EngineRequest::SelectPreset, 4},  // as the panel sends it
         {0x00010398, EngineRequest::SelectPreset, 1},
         {0x00060398, EngineRequest::SelectPreset, 6},
         {0x00030399, EngineRequest::SelectPresetElsewhere, 3},
@@ -137,9 +143,9 @@ TEST(ColorEngineCommands, WhatTheEngineMakesOfEachCommand) {
         {0x00070398, EngineRequest::NotAPreset, 7},
         {0xFFFF0399, EngineRequest::NotAPreset, 0xFFFF},
         {0x00030397, EngineRequest::Unknown, 0},
-        {0x00000002, EngineRequest::Unknown, 0},                 // IDCANCEL
-        {0x000580C9, EngineRequest::Unknown, 0},                 // a power manager's command
-        {0x0000000100030398ull, EngineRequest::Unknown, 0},      // a 64-bit wParam with high bits set
+        {0x00000002, EngineRequest::Unknown, 0},             // IDCANCEL
+        {0x000580C9, EngineRequest::Unknown, 0},             // a power manager's command
+        {0x0000000100030398ull, EngineRequest::Unknown, 0},  // a 64-bit wParam with high bits set
         {0x8000000000040399ull, EngineRequest::Unknown, 0},
     };
     for (const Case& c : cases) {
@@ -158,14 +164,15 @@ TEST(ColorEngineCommands, TheRampIsAppliedAgainAfterResetsOnly) {
         bool again;
     };
     const Case cases[] = {
-        {0x007E, 32, true},                                             // a display change, any depth
-        {0x0218, 7, true}, {0x0218, 0x12, true}, {0x0218, 6, true},     // resumes
-        {0x0218, 4, false}, {0x0218, 10, false},                        // suspend, power source
-        {0x02B1, 1, true}, {0x02B1, 3, true}, {0x02B1, 5, true}, {0x02B1, 8, true},
-        {0x02B1, 2, false}, {0x02B1, 7, false},                         // disconnect, lock
+        {0x007E, 32, true},                                                    // a display change, any depth
+        {0x0218, 7, true},           {0x0218, 0x12, true}, {0x0218, 6, true},  // resumes
+        {0x0218, 4, false},          {0x0218, 10, false},                      // suspend, power source
+        {0x02B1, 1, true},           {0x02B1, 3, true},    {0x02B1, 5, true},
+        {0x02B1, 8, true},           {0x02B1, 2, false},   {0x02B1, 7, false},  // disconnect, lock
         {0x0111, 0x00030398, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResetsRamp(c.message, c.wParam), c.again) << std::hex << c.message << " " << c.wParam;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResetsRamp(c.message, c.wParam), c.again) << std::hex << c.message << " " << c.wParam;
 }
 
 TEST(ColorEngineCommands, CommandLines) {

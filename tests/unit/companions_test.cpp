@@ -41,7 +41,8 @@ TEST(CompanionCommandLine, RunQuitAndLog) {
         CompanionCommandLine line;
         std::string shown;
         for (const char* word : c.argv) shown += std::string(word ? word : "(null)") + " ";
-        ASSERT_EQ(ParseCompanionCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), &line), c.accepted) << shown;
+        ASSERT_EQ(ParseCompanionCommandLine(static_cast<int>(c.argv.size()), c.argv.data(), &line), c.accepted)
+            << shown;
         if (!c.accepted) continue;
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_STREQ(line.logPath, c.log) << shown;
@@ -196,7 +197,8 @@ TEST(DisplayModeRecordCheck, RefusesBadRecords) {
 TEST(DisplayModeRecordCheck, SystemAnswersBecomeResults) {
     EXPECT_EQ(ResultOfDisplayChange(0), kResultOk);
     EXPECT_EQ(ResultOfDisplayChange(1), kResultRestartNeeded);  // stored for the next start: still no failure
-    for (long failure : {-1L, -2L, -3L, -4L, -5L, -6L, 2L}) EXPECT_EQ(ResultOfDisplayChange(failure), kResultFailed) << failure;
+    for (long failure : {-1L, -2L, -3L, -4L, -5L, -6L, 2L})
+        EXPECT_EQ(ResultOfDisplayChange(failure), kResultFailed) << failure;
     EXPECT_LT(kResultFailed, 0);
     EXPECT_LT(kResultInvalidArgument, 0);
 }
@@ -218,7 +220,7 @@ TEST(PowerManagerCommands, DecodesWhatThePanelPosts) {
         {0x00000922, PowerCommandKind::Unknown, 0},
         {0x00050922, PowerCommandKind::Unknown, 0},
         {0xFFFF0922, PowerCommandKind::Unknown, 0},
-        {0x0005006C, PowerCommandKind::Unknown, 0},  // the OSD's command
+        {0x0005006C, PowerCommandKind::Unknown, 0},      // the OSD's command
         {0x100010922ull, PowerCommandKind::Unknown, 0},  // bits beyond a command's 32
     };
     for (const Case& c : cases) {
@@ -254,9 +256,8 @@ TEST(PowerManagerCommands, OsdNamesTheModeThePanelSent) {
         uint64_t wParam;
         int mode;
     } cases[] = {
-        {0x0002006C, 1}, {0x0003006C, 2}, {0x0005006C, 3}, {0x0008006C, 4},
-        {0x0001006C, -1}, {0x0004006C, -1}, {0x0000006C, -1}, {0x0002006D, -1},
-        {0x00030922, -1}, {0x10002006Cull, -1},
+        {0x0002006C, 1},  {0x0003006C, 2},  {0x0005006C, 3},  {0x0008006C, 4},  {0x0001006C, -1},
+        {0x0004006C, -1}, {0x0000006C, -1}, {0x0002006D, -1}, {0x00030922, -1}, {0x10002006Cull, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(OsdModeOfCommand(c.wParam), c.mode) << std::hex << c.wParam;
     const int steps[] = {2, 3, 5, 8};
@@ -307,17 +308,14 @@ TEST(PowerModePlan, OverlaysByWindowsAndWhatPowrProfHas) {
         bool overlayScheme, userConfigured;
         OverlayCalls expected;
     } cases[] = {
-        {5, 1, 2600, true, true, none},     // XP
-        {6, 0, 6002, true, true, none},     // Vista
-        {6, 3, 22631, true, true, none},    // 8.1, whatever its build
-        {10, 0, 15063, true, true, none},   // 10 before 1709
-        {10, 0, 16299, true, false, scheme},
-        {10, 0, 19045, true, true, scheme},  // 10 keeps to its own call
-        {10, 0, 19045, false, true, none},
-        {10, 0, 22000, true, true, user},
+        {5, 1, 2600, true, true, none},                                           // XP
+        {6, 0, 6002, true, true, none},                                           // Vista
+        {6, 3, 22631, true, true, none},                                          // 8.1, whatever its build
+        {10, 0, 15063, true, true, none},                                         // 10 before 1709
+        {10, 0, 16299, true, false, scheme}, {10, 0, 19045, true, true, scheme},  // 10 keeps to its own call
+        {10, 0, 19045, false, true, none},   {10, 0, 22000, true, true, user},
         {10, 0, 22631, true, false, scheme},  // 11 without the documented pair
-        {10, 0, 22631, false, false, none},
-        {11, 0, 100, false, true, user},
+        {10, 0, 22631, false, false, none},  {11, 0, 100, false, true, user},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OverlayCallsOf(c.major, c.minor, c.build, c.overlayScheme, c.userConfigured), c.expected)
@@ -338,7 +336,7 @@ TEST(PowerModePlan, SourceSettingsAndOverlayOfEachMode) {
         PowerOverlay overlay;
     } cases[] = {
         {1, none, true, hp, PowerOverlay::BestPerformance},
-        {1, none, false, balanced, PowerOverlay::BestPerformance},  // Balanced alone
+        {1, none, false, balanced, PowerOverlay::BestPerformance},   // Balanced alone
         {1, scheme, true, balanced, PowerOverlay::BestPerformance},  // the slider stays alive
         {1, user, true, balanced, PowerOverlay::BestPerformance},
         {2, none, true, balanced, PowerOverlay::Balanced},

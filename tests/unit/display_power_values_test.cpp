@@ -22,10 +22,13 @@ std::unique_ptr<uint8_t[]> ExactBytes(const std::string& text) {
 }
 
 TEST(ResolutionModes, DisplaySizeGivesTheRowsChoice) {
-    struct Case { uint32_t width, height, mode; } cases[] = {
+    struct Case {
+        uint32_t width, height, mode;
+    } cases[] = {
         {800, 600, 2}, {1024, 600, 3}, {800, 480, 1}, {1280, 800, 1}, {600, 800, 1}, {0, 0, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(ResolutionModeOfSize(c.width, c.height), c.mode) << c.width << "x" << c.height;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolutionModeOfSize(c.width, c.height), c.mode) << c.width << "x" << c.height;
 }
 
 TEST(ResolutionModes, OnlyModesOneToThreeSelectATableEntry) {
@@ -80,7 +83,10 @@ TEST(DisplayModeRecord, SetModeIsSlotFortyOne) {
 }
 
 TEST(RegistryValues, DwordTakesAtMostFourBytesLittleEndian) {
-    struct Case { std::string bytes; uint32_t value; } cases[] = {
+    struct Case {
+        std::string bytes;
+        uint32_t value;
+    } cases[] = {
         {"", 0},
         {std::string("\x03", 1), 3},
         {std::string("\x09\x01", 2), 0x109},
@@ -96,26 +102,29 @@ TEST(RegistryValues, DwordTakesAtMostFourBytesLittleEndian) {
 }
 
 TEST(RegistryValues, StepTextReadsAsAtoiWithinSixteenBytes) {
-    struct Case { std::string text; int32_t value; } cases[] = {
+    struct Case {
+        std::string text;
+        int32_t value;
+    } cases[] = {
         {std::string("3\0", 2), 3},
         {std::string("12\0", 3), 12},
         {std::string("-2\0", 3), -2},
         {std::string("abc\0", 4), 0},
         {std::string(" 5x\0", 4), 5},
-        {" 5x", 5},                                  // no terminator stored
+        {" 5x", 5},  // no terminator stored
         {"+7", 7},
         {"\t\n\v\f\r 9", 9},
         {"", 0},
         {"-", 0},
         {"+-4", 0},
-        {std::string("4\0" "99", 4), 4},             // the text ends at its terminator
-        {"0000000000000007", 7},                     // 16 bytes, no terminator
-        {"                ", 0},                     // 16 blanks
-        {"9999999999999999", INT32_MAX},             // saturates instead of wrapping
+        {std::string{'4', '\0', '9', '9'}, 4},  // the text ends at its terminator
+        {"0000000000000007", 7},                // 16 bytes, no terminator
+        {"                ", 0},                // 16 blanks
+        {"9999999999999999", INT32_MAX},        // saturates instead of wrapping
         {"-999999999999999", INT32_MIN},
         {"2147483647", INT32_MAX},
         {"-2147483648", INT32_MIN},
-        {"00000000000000123", 12},                   // only the first 16 bytes count
+        {"00000000000000123", 12},  // only the first 16 bytes count
     };
     for (const Case& c : cases) {
         auto bytes = ExactBytes(c.text);
@@ -125,7 +134,10 @@ TEST(RegistryValues, StepTextReadsAsAtoiWithinSixteenBytes) {
 }
 
 TEST(PowerModes, StoredStepTextGivesPowerMode) {
-    struct Case { const char* text; uint32_t mode; } cases[] = {
+    struct Case {
+        const char* text;
+        uint32_t mode;
+    } cases[] = {
         {"3", 3}, {"12", 8}, {"-2", 8}, {"abc", 0}, {" 5x", 5}, {"8", 8}, {"9", 8}, {"0", 0}, {"-2147483648", 8},
     };
     for (const Case& c : cases) {
@@ -140,7 +152,11 @@ TEST(PowerModes, ButtonsOfferedBySystemAndPowerSource) {
     const Buttons mains = {1, 1, 1, 0, 1, 1, 0, 0};
     const Buttons offMains = {0, 1, 1, 1, 1, 1, 1, 1};
     const Buttons vista = {1, 1, 1, 1, 0, 0, 0, 0};
-    struct Case { int vista; BYTE ac; Buttons enabled; } cases[] = {
+    struct Case {
+        int vista;
+        BYTE ac;
+        Buttons enabled;
+    } cases[] = {
         {0, 1, mains}, {0, 0, offMains}, {0, 255, offMains}, {0, 2, offMains},
         {1, 1, vista}, {1, 0, vista},    {1, 255, vista},
     };
@@ -148,7 +164,10 @@ TEST(PowerModes, ButtonsOfferedBySystemAndPowerSource) {
 }
 
 TEST(PowerModes, SchemeGivesVistaMode) {
-    struct Case { GUID scheme; uint32_t mode; } cases[] = {
+    struct Case {
+        GUID scheme;
+        uint32_t mode;
+    } cases[] = {
         {{0x512A6AC6, 0xEFC1, 0x4441, {0x85, 0xC9, 0xCC, 0xCF, 0x29, 0xB6, 0x9C, 0xD2}}, 1},
         {{0x78DFEB2F, 0xE5A8, 0x40DD, {0x80, 0xB5, 0xD3, 0x5C, 0x5D, 0xD3, 0x7A, 0x26}}, 2},
         {{0x8833FF12, 0xFEEE, 0x4F7D, {0x8A, 0x41, 0xAF, 0x7D, 0xDA, 0x3A, 0xFA, 0xE6}}, 3},
@@ -165,8 +184,10 @@ TEST(Commands, SiblingCommandLayouts) {
     EXPECT_EQ(XpPowerCommand(1), 32969u);
     EXPECT_EQ(XpPowerCommand(8), 32976u);
     EXPECT_EQ(VistaPowerCommand(3), 0x00030922u);
-    struct Case { uint32_t mode, osd; } osd[] = {{1, 0x0002006C}, {2, 0x0003006C}, {3, 0x0005006C}, {4, 0x0008006C},
-                                                 {0, 0x0000006C}, {5, 0x0000006C}, {0xFFFFFFFF, 0x0000006C}};
+    struct Case {
+        uint32_t mode, osd;
+    } osd[] = {{1, 0x0002006C}, {2, 0x0003006C}, {3, 0x0005006C},         {4, 0x0008006C},
+               {0, 0x0000006C}, {5, 0x0000006C}, {0xFFFFFFFF, 0x0000006C}};
     for (const Case& c : osd) EXPECT_EQ(OsdCommand(c.mode), c.osd) << c.mode;
 }
 

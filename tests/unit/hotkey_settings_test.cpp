@@ -43,12 +43,30 @@ TEST(HotkeyText, ParsesWhatAUserOrTheServiceWrites) {
 
 TEST(HotkeyText, RefusesWhatIsNoUsableKeyAndLeavesTheChoice) {
     const char* refused[] = {
-        "", "Q", "Shift+Q",           // no Ctrl, Alt or Win: taken from typing
-        "Ctrl+Ctrl+Q", "Ctrl+", "+Q",  // a modifier twice, an empty word
-        "Ctrl++Q", "Ctrl+Alt", "Ctrl+Alt+Shift", "Ctrl+Q+W", "Ctrl Alt Q", "Ctrl+Foo", "Hyper+Q",
-        "Ctrl+F0", "Ctrl+F25", "Ctrl+F1x", "Ctrl+Num10",
-        "Ctrl+0x00", "Ctrl+0xFF", "Ctrl+0x10", "Ctrl+0x5B", "Ctrl+0xA5",  // no key, beyond, modifiers as keys
-        "Ctrl+0xG1", "Ctrl+0x1",
+        "",
+        "Q",
+        "Shift+Q",  // no Ctrl, Alt or Win: taken from typing
+        "Ctrl+Ctrl+Q",
+        "Ctrl+",
+        "+Q",  // a modifier twice, an empty word
+        "Ctrl++Q",
+        "Ctrl+Alt",
+        "Ctrl+Alt+Shift",
+        "Ctrl+Q+W",
+        "Ctrl Alt Q",
+        "Ctrl+Foo",
+        "Hyper+Q",
+        "Ctrl+F0",
+        "Ctrl+F25",
+        "Ctrl+F1x",
+        "Ctrl+Num10",
+        "Ctrl+0x00",
+        "Ctrl+0xFF",
+        "Ctrl+0x10",
+        "Ctrl+0x5B",
+        "Ctrl+0xA5",  // no key, beyond, modifiers as keys
+        "Ctrl+0xG1",
+        "Ctrl+0x1",
     };
     for (const char* text : refused) {
         HotkeyChoice kept{kHotkeyWin, 'K'};
@@ -111,10 +129,10 @@ TEST(HotkeyControl, WordToChoiceAndBack) {
         uint32_t word;
         HotkeyChoice choice;
     } cases[] = {
-        {0x0651, {kCtrlAlt, 'Q'}},                 // HOTKEYF_CONTROL | HOTKEYF_ALT
-        {0x0178, {kHotkeyShift, 0x78}},            // Shift alone: not usable, as the control's rules forbid
-        {0x0E21, {kCtrlAlt, 0x21}},                // HOTKEYF_EXT dropped: PageUp on its own keys
-        {0x0000, {0, 0}},                          // the control emptied
+        {0x0651, {kCtrlAlt, 'Q'}},       // HOTKEYF_CONTROL | HOTKEYF_ALT
+        {0x0178, {kHotkeyShift, 0x78}},  // Shift alone: not usable, as the control's rules forbid
+        {0x0E21, {kCtrlAlt, 0x21}},      // HOTKEYF_EXT dropped: PageUp on its own keys
+        {0x0000, {0, 0}},                // the control emptied
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HotkeyFromControlValue(c.word), c.choice) << std::hex << c.word;
@@ -147,8 +165,10 @@ TEST(StartupApproval, RecordsAsTaskManagerWritesThem) {
 }
 
 TEST(StartupApproval, KeyAndSystems) {
-    EXPECT_STREQ(StartupApprovedKey(false), "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run");
-    EXPECT_STREQ(StartupApprovedKey(true), "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run32");
+    EXPECT_STREQ(StartupApprovedKey(false),
+                 "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run");
+    EXPECT_STREQ(StartupApprovedKey(true),
+                 "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run32");
     struct Case {
         uint32_t major, minor;
         bool available;

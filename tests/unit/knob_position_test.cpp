@@ -27,9 +27,9 @@ TEST(KnobPosition, VolumeOverItsRange) {
         uint32_t value, min, max;
         int32_t x;
     } cases[] = {
-        {0, 0, 65535, 218},     {255, 0, 65535, 219},    {32768, 0, 65535, 435},
-        {65535, 0, 65535, 652}, {100, 100, 200, 218},    {200, 100, 200, 652},
-        {150, 100, 200, 435},   // subtraction first: the range need not start at 0
+        {0, 0, 65535, 218},   {255, 0, 65535, 219}, {32768, 0, 65535, 435}, {65535, 0, 65535, 652},
+        {100, 100, 200, 218}, {200, 100, 200, 652}, {150, 100, 200, 435},  // subtraction first: the range need not
+                                                                           // start at 0
     };
     for (const auto& c : cases)
         EXPECT_EQ(VolumeKnobX(1, c.value, c.min, c.max, kShippedKnobWidth), c.x)
@@ -42,8 +42,8 @@ TEST(KnobPosition, VolumeOutsideItsRangeStaysOnTheTrack) {
         uint32_t value, min, max;
         int32_t x;
     } cases[] = {
-        {0xFFFFFFFF, 0, 65535, 652}, {65536, 0, 65535, 652},   {5000000, 0, 100, 652},
-        {99, 100, 200, 218},         {0, 100, 200, 218},       {0xFFFFFFFF, 100, 200, 652},
+        {0xFFFFFFFF, 0, 65535, 652}, {65536, 0, 65535, 652}, {5000000, 0, 100, 652},
+        {99, 100, 200, 218},         {0, 100, 200, 218},     {0xFFFFFFFF, 100, 200, 652},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VolumeKnobX(1, c.value, c.min, c.max, kShippedKnobWidth), c.x)

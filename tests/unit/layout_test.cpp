@@ -43,18 +43,16 @@ struct HitCase {
 
 TEST(HitTest, FindsTheFirstItemUnderThePoint) {
     const HitCase cases[] = {
-        {0, 198, 248, 2},    // top-left corner of ColorNormal
-        {0, 290, 248, -1},   // the gap between the first two colour buttons
-        {0, 289, 320, 2},    // bottom-right pixel of ColorNormal
-        {0, 289, 321, -1},   // just below it
-        {0, 760, 403, -1},   // right edge of Power8 is exclusive
-        {0, 759, 402, 18},
-        {0, 198, 329, 11},   // XP: Power1
-        {1, 198, 329, 13},   // Vista: Power3 (198..477 x 327..399)
-        {1, 200, 250, -1},   // Vista: hidden colour buttons are never found
-        {1, 200, 370, 13},   // Vista: where Power5 would be on XP
-        {1, 700, 380, 14},
-        {0, 573, 168, -1},   // between Res800x600 and Res1024x600
+        {0, 198, 248, 2},                      // top-left corner of ColorNormal
+        {0, 290, 248, -1},                     // the gap between the first two colour buttons
+        {0, 289, 320, 2},                      // bottom-right pixel of ColorNormal
+        {0, 289, 321, -1},                     // just below it
+        {0, 760, 403, -1},                     // right edge of Power8 is exclusive
+        {0, 759, 402, 18}, {0, 198, 329, 11},  // XP: Power1
+        {1, 198, 329, 13},                     // Vista: Power3 (198..477 x 327..399)
+        {1, 200, 250, -1},                     // Vista: hidden colour buttons are never found
+        {1, 200, 370, 13},                     // Vista: where Power5 would be on XP
+        {1, 700, 380, 14}, {0, 573, 168, -1},  // between Res800x600 and Res1024x600
         {0, 574, 168, 10},
     };
     PanelState xp = LaidOut(0), vista = LaidOut(1);

@@ -30,8 +30,9 @@ TEST(MessageSequences, ComparesKindWParamAndOrderLeavingOutOptionalAndIgnoredMes
     const Case cases[] = {
         {"exactly the table", {{0x0400, 7, true}, {0x0006, 1, false}, {0x0281, 0, false}, {0x0007, 9, false}}, true},
         {"the optional message missing", {{0x0400, 7, true}, {0x0006, 1, false}, {0x0007, 0, false}}, true},
-        {"ignored messages between", {{0x0400, 7, true}, {0x0020, 0, false}, {0x0006, 1, false}, {0x0000, 0, false},
-                                      {0x0007, 0, false}}, true},
+        {"ignored messages between",
+         {{0x0400, 7, true}, {0x0020, 0, false}, {0x0006, 1, false}, {0x0000, 0, false}, {0x0007, 0, false}},
+         true},
         {"a wParam compared differs", {{0x0400, 7, true}, {0x0006, 0, false}, {0x0007, 0, false}}, false},
         {"sent where posted is expected", {{0x0400, 7, false}, {0x0006, 1, false}, {0x0007, 0, false}}, false},
         {"two swapped", {{0x0400, 7, true}, {0x0007, 0, false}, {0x0006, 1, false}}, false},

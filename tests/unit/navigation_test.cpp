@@ -22,15 +22,25 @@ TEST(FocusWalk, NearestQualifyingRowWithWrapAround) {
         Walk walk;
         uint32_t expected;
     } cases[] = {
-        {"all", 0, Walk::On, 1},         {"all", 4, Walk::On, 0},        {"all", 0, Walk::Back, 4},
-        {"all", 3, Walk::Back, 2},       {"no volume", 0, Walk::On, 2},  {"no volume", 2, Walk::Back, 0},
-        {"vista", 2, Walk::On, 4},       {"vista", 4, Walk::Back, 2},    {"vista", 4, Walk::On, 0},
+        {"all", 0, Walk::On, 1},
+        {"all", 4, Walk::On, 0},
+        {"all", 0, Walk::Back, 4},
+        {"all", 3, Walk::Back, 2},
+        {"no volume", 0, Walk::On, 2},
+        {"no volume", 2, Walk::Back, 0},
+        {"vista", 2, Walk::On, 4},
+        {"vista", 4, Walk::Back, 2},
+        {"vista", 4, Walk::On, 0},
         // Started on a row without back-end: stepped over, but kept when nothing else qualifies.
-        {"none", 3, Walk::On, 3},        {"none", 1, Walk::Back, 1},     {"only 2", 3, Walk::On, 2},
+        {"none", 3, Walk::On, 3},
+        {"none", 1, Walk::Back, 1},
+        {"only 2", 3, Walk::On, 2},
         // Nothing qualifies and the start row is not drawn: one cycle, then back at the start.
-        {"none, vista", 3, Walk::On, 3}, {"none, vista", 3, Walk::Back, 3},
+        {"none, vista", 3, Walk::On, 3},
+        {"none, vista", 3, Walk::Back, 3},
         // A start outside the rows still walks within them.
-        {"all", 9, Walk::Back, 4},       {"all", 9, Walk::On, 0},
+        {"all", 9, Walk::Back, 4},
+        {"all", 9, Walk::On, 0},
     };
     for (const Case& c : cases) {
         PanelState state = XpState();
@@ -62,10 +72,17 @@ TEST(ChoiceStep, WrapsAndBringsOutsideValuesInside) {
         Walk walk;
         uint32_t expected;
     } cases[] = {
-        {3, 6, Walk::Back, 2}, {1, 6, Walk::Back, 6}, {6, 6, Walk::On, 1}, {2, 6, Walk::On, 3},
+        {3, 6, Walk::Back, 2},
+        {1, 6, Walk::Back, 6},
+        {6, 6, Walk::On, 1},
+        {2, 6, Walk::On, 3},
         // A colour mode read from outside the presets.
-        {0, 6, Walk::Back, 6}, {0, 6, Walk::On, 1},   {7, 6, Walk::Back, 6}, {7, 6, Walk::On, 1},
-        {0xFFFFFFFF, 6, Walk::Back, 6}, {0xFFFFFFFF, 6, Walk::On, 1},
+        {0, 6, Walk::Back, 6},
+        {0, 6, Walk::On, 1},
+        {7, 6, Walk::Back, 6},
+        {7, 6, Walk::On, 1},
+        {0xFFFFFFFF, 6, Walk::Back, 6},
+        {0xFFFFFFFF, 6, Walk::On, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepChoice(c.choice, c.choices, c.walk), c.expected)
@@ -89,12 +106,17 @@ TEST(CandidateWalk, SkipsDisabledButtons) {
         Walk walk;
         uint32_t expected;
     } cases[] = {
-        {&battery, 3, 8, Walk::On, 4}, {&battery, 7, 8, Walk::On, 8}, {&battery, 8, 8, Walk::On, 2},
+        {&battery, 3, 8, Walk::On, 4},
+        {&battery, 7, 8, Walk::On, 8},
+        {&battery, 8, 8, Walk::On, 2},
         {&battery, 2, 8, Walk::Back, 8},
-        {&mains, 3, 8, Walk::On, 5},   {&mains, 6, 8, Walk::On, 1},   {&mains, 1, 8, Walk::Back, 6},
+        {&mains, 3, 8, Walk::On, 5},
+        {&mains, 6, 8, Walk::On, 1},
+        {&mains, 1, 8, Walk::Back, 6},
         {&mains, 5, 8, Walk::Back, 3},
         // Vista: four modes, whatever the stored flags of 15..18 say.
-        {&mains, 4, 4, Walk::On, 1},   {&mains, 1, 4, Walk::Back, 3},
+        {&mains, 4, 4, Walk::On, 1},
+        {&mains, 1, 4, Walk::Back, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepCandidate(*c.state, c.start, c.choices, 10, c.walk), c.expected)
@@ -137,10 +159,16 @@ TEST(VolumeSteps, SixteenStepsOverTheRange) {
     struct Case {
         uint32_t value, min, max, step;
     } cases[] = {
-        {4368, 0, 65535, 0},  {4370, 0, 65535, 1}, {65534, 0, 65535, 14},  // between steps: the lower one
-        {100, 100, 900, 0},   {900, 100, 900, 15}, {500, 100, 900, 7},
-        {50, 100, 900, 0},    {1000, 100, 900, 15},                          // outside the bounds
-        {0x80000000u, 0, 0xFFFFFFFFu, 7}, {0xFFFFFFFFu, 0, 0xFFFFFFFFu, 15},  // wide mixer bounds
+        {4368, 0, 65535, 0},
+        {4370, 0, 65535, 1},
+        {65534, 0, 65535, 14},  // between steps: the lower one
+        {100, 100, 900, 0},
+        {900, 100, 900, 15},
+        {500, 100, 900, 7},
+        {50, 100, 900, 0},
+        {1000, 100, 900, 15},  // outside the bounds
+        {0x80000000u, 0, 0xFFFFFFFFu, 7},
+        {0xFFFFFFFFu, 0, 0xFFFFFFFFu, 15},  // wide mixer bounds
     };
     for (const Case& c : cases)
         EXPECT_EQ(VolumeStepOf(c.value, c.min, c.max), c.step) << c.value << " in " << c.min << ".." << c.max;

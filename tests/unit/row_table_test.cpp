@@ -40,11 +40,9 @@ TEST(RowTable, ItemsRowsAndChoices) {
         int row;
         uint32_t choice;  // 0 for a knob
     } cases[] = {
-        {BrightnessKnob, RowBrightness, 0}, {VolumeKnob, RowVolume, 0},
-        {ColorNormal, RowColorMode, 1},     {ColorMyProfile, RowColorMode, 6},
-        {Res800x480, RowResolution, 1},     {Res1024x600, RowResolution, 3},
-        {Power1, RowPowerMode, 1},          {Power4, RowPowerMode, 4},
-        {Power8, RowPowerMode, 8},
+        {BrightnessKnob, RowBrightness, 0}, {VolumeKnob, RowVolume, 0},     {ColorNormal, RowColorMode, 1},
+        {ColorMyProfile, RowColorMode, 6},  {Res800x480, RowResolution, 1}, {Res1024x600, RowResolution, 3},
+        {Power1, RowPowerMode, 1},          {Power4, RowPowerMode, 4},      {Power8, RowPowerMode, 8},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(RowOfItem(c.item), c.row) << "item " << c.item;

@@ -9,18 +9,17 @@ namespace {
 
 TEST(PremultiplyAlpha, ScalesColorsByAlphaWithTruncation) {
     struct Case {
-        BYTE in[4];   // blue, green, red, alpha
+        BYTE in[4];  // blue, green, red, alpha
         BYTE out[4];
     } cases[] = {
-        {{200, 100, 50, 128}, {100, 50, 25, 128}},
-        {{255, 255, 255, 255}, {255, 255, 255, 255}},
-        {{9, 80, 200, 0}, {0, 0, 0, 0}},
-        {{254, 1, 255, 128}, {127, 0, 128, 128}},
+        {{200, 100, 50, 128}, {100, 50, 25, 128}}, {{255, 255, 255, 255}, {255, 255, 255, 255}},
+        {{9, 80, 200, 0}, {0, 0, 0, 0}},           {{254, 1, 255, 128}, {127, 0, 128, 128}},
         {{1, 1, 1, 254}, {0, 0, 0, 254}},
     };
     FreeImage_Initialise(TRUE);
     FIBITMAP* image = FreeImage_Allocate(static_cast<int>(std::size(cases)), 1, 32);
-    for (size_t i = 0; i < std::size(cases); ++i) std::copy(cases[i].in, cases[i].in + 4, FreeImage_GetBits(image) + 4 * i);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        std::copy(cases[i].in, cases[i].in + 4, FreeImage_GetBits(image) + 4 * i);
     PremultiplyAlpha(image);
     for (size_t i = 0; i < std::size(cases); ++i)
         for (int c = 0; c < 4; ++c) EXPECT_EQ(FreeImage_GetBits(image)[4 * i + c], cases[i].out[c]) << i << ":" << c;

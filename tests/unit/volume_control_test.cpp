@@ -86,9 +86,11 @@ TEST_F(EndpointVolume, TheFirstSpeakersEndpointIsUsed) {
         EXPECT_EQ(volume.GetMin(), 0u) << c.name;
         EXPECT_EQ(volume.GetMax(), 65535u) << c.name;
         if (c.used >= 0) {
-            EXPECT_EQ(sim::TraceFind("endpoint.activate", "endpoint=" + std::to_string(c.used)), sim::TraceFind("endpoint.activate"))
+            EXPECT_EQ(sim::TraceFind("endpoint.activate", "endpoint=" + std::to_string(c.used)),
+                      sim::TraceFind("endpoint.activate"))
                 << c.name;
-            EXPECT_EQ(volume.GetValue(), EndpointValueFromScalar(Endpoints()[static_cast<size_t>(c.used)].scalar)) << c.name;
+            EXPECT_EQ(volume.GetValue(), EndpointValueFromScalar(Endpoints()[static_cast<size_t>(c.used)].scalar))
+                << c.name;
         } else {
             EXPECT_EQ(volume.GetValue(), 0u) << c.name;
         }
@@ -180,7 +182,8 @@ TEST_F(EndpointVolume, ComInitialisationIsBalanced) {
             volume.SetChangeCallback(Record, 0);
         }
         // Every initialisation that succeeded was undone once.
-        int successes = sim::TraceCount("com.init", "result=0x00000000") + sim::TraceCount("com.init", "result=0x00000001");
+        int successes = sim::TraceCount("com.init", "result=0x00000000") +
+                        sim::TraceCount("com.init", "result=0x00000001");
         EXPECT_EQ(sim::TraceCount("com.uninit"), successes) << c.name;
         EXPECT_EQ(sim::RegisteredVolumeCallbacks(), 0) << c.name;
         EXPECT_EQ(sim::LiveAudioInterfaces(), 0) << c.name;

@@ -28,8 +28,8 @@ protected:
         sim::ClearTrace();
         calls.clear();
     }
-    host::MixerLineModel& Speakers(uint32_t min = 0, uint32_t max = 65535, uint32_t value = 1000,
-                                   uint32_t channels = 2, bool disabled = false) {
+    host::MixerLineModel& Speakers(uint32_t min = 0, uint32_t max = 65535, uint32_t value = 1000, uint32_t channels = 2,
+                                   bool disabled = false) {
         return sim::AddSpeakersMixer(min, max, value, channels, disabled);
     }
     static host::MixerControlModel* Volume() { return sim::SpeakersControl(MIXERCONTROL_CONTROLTYPE_VOLUME); }
@@ -75,13 +75,15 @@ TEST_F(Mixer, AUniformVolumeControlIsOneChannel) {
     ASSERT_TRUE(mixer.HasVolumeControl());
     EXPECT_EQ(mixer.GetValue(), 1000u);
     mixer.SetValue(30000);
-    EXPECT_EQ(SetOf(Volume()->id), "control=" + std::to_string(Volume()->id) + " channels=1 items=0 values=30000 result=0");
+    EXPECT_EQ(SetOf(Volume()->id),
+              "control=" + std::to_string(Volume()->id) + " channels=1 items=0 values=30000 result=0");
     EXPECT_EQ(Volume()->values, (std::vector<uint32_t>{30000}));
     EXPECT_EQ(mixer.GetValue(), 30000u);
 }
 
 TEST_F(Mixer, OnlyTheVolumeControlsNotificationCallsBack) {
-    host::AddControl(Speakers(0, 65535, 1000), MIXERCONTROL_CONTROLTYPE_MUTE, MIXERCONTROL_CONTROLF_UNIFORM, 0, 1, 0, 0);
+    host::AddControl(Speakers(0, 65535, 1000), MIXERCONTROL_CONTROLTYPE_MUTE, MIXERCONTROL_CONTROLF_UNIFORM, 0, 1, 0,
+                     0);
     CVolumeOutMaster mixer;
     uint32_t muteId = sim::SpeakersControl(MIXERCONTROL_CONTROLTYPE_MUTE)->id;
     host::ChangeMixerControl(Volume()->id, 2000);  // no callback yet
@@ -119,8 +121,7 @@ TEST_F(Mixer, DisabledVolumeControlLeavesTheLineReadyButUnavailable) {
     EXPECT_EQ(mixer.controlAvailable, 0);
     EXPECT_EQ(mixer.lineReady, 1);
     EXPECT_FALSE(mixer.HasVolumeControl());
-    for (uint32_t answer : {mixer.GetMin(), mixer.GetMax(), mixer.GetValue()})
-        EXPECT_EQ(answer, 0xFFFFFFFFu);
+    for (uint32_t answer : {mixer.GetMin(), mixer.GetMax(), mixer.GetValue()}) EXPECT_EQ(answer, 0xFFFFFFFFu);
     mixer.SetValue(5);
     EXPECT_EQ(sim::TraceCount("mixer.set"), 0);
     mixer.EnableLine();  // the switches still work
@@ -187,20 +188,19 @@ TEST(MixerDetailEntries, ImpossibleCountsSizeNothing) {
         bool multiple;
         uint32_t entries;
     } cases[] = {
-        {2, 0, false, 2},          {1, 0, false, 1},           {2, 3, true, 6},
-        {1, 3, true, 3},           {0, 0, false, 0},           {65, 0, false, 0},
-        {2, 0, true, 0},           {0xFFFFFFFF, 0, false, 0},  {2, 0x80000000, true, 0},  // 2 x 2^31 wraps to 0 in 32 bits
+        {2, 0, false, 2},          {1, 0, false, 1},    {2, 3, true, 6}, {1, 3, true, 3},
+        {0, 0, false, 0},          {65, 0, false, 0},   {2, 0, true, 0}, {0xFFFFFFFF, 0, false, 0},
+        {2, 0x80000000, true, 0},  // 2 x 2^31 wraps to 0 in 32 bits
         {64, 1024, true, 0x10000}, {64, 1025, true, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MixerDetailEntryCount(c.channels, c.items, c.multiple), c.entries)
-            << c.channels << " x " << c.items;
+        EXPECT_EQ(MixerDetailEntryCount(c.channels, c.items, c.multiple), c.entries) << c.channels << " x " << c.items;
 }
 
 TEST_F(Mixer, CountsTheDriverMisreportsSkipOnlyWhatTheySize) {
     host::MixerLineModel& line = Speakers();
-    host::AddControl(line, MIXERCONTROL_CONTROLTYPE_MUX, MIXERCONTROL_CONTROLF_MULTIPLE, 0, 1, 3, 0)
-        .reportedItems = 0x80000000;  // 2 channels x 2^31 items
+    host::AddControl(line, MIXERCONTROL_CONTROLTYPE_MUX, MIXERCONTROL_CONTROLF_MULTIPLE, 0, 1, 3, 0).reportedItems =
+        0x80000000;  // 2 channels x 2^31 items
     host::AddControl(line, MIXERCONTROL_CONTROLTYPE_MUTE, MIXERCONTROL_CONTROLF_UNIFORM, 0, 1, 0, 1);
     {
         std::vector<uint32_t> before = line.controls[1].values;
@@ -213,7 +213,9 @@ TEST_F(Mixer, CountsTheDriverMisreportsSkipOnlyWhatTheySize) {
     struct Case {
         const char* name;
         int64_t channels, controls;
-    } cases[] = {{"no channels", 0, -1}, {"channels beyond any mixer", 0x7FFFFFFF, -1}, {"controls beyond any mixer", -1, 0xFFFFFFFF}};
+    } cases[] = {{"no channels", 0, -1},
+                 {"channels beyond any mixer", 0x7FFFFFFF, -1},
+                 {"controls beyond any mixer", -1, 0xFFFFFFFF}};
     for (const Case& c : cases) {
         sim::ClearTrace();
         line.reportedChannels = c.channels;
@@ -256,7 +258,7 @@ TEST_F(Mixer, TheMixerApiReadsObjectsByTheirFlagsAndKeepsListsSingle) {
         MMRESULT result;
     } lineCases[] = {
         {object, MIXER_OBJECTF_HMIXER, MMSYSERR_NOERROR},
-        {object, MIXER_OBJECTF_MIXER, MMSYSERR_NOERROR},  // the handle flag is optional
+        {object, MIXER_OBJECTF_MIXER, MMSYSERR_NOERROR},   // the handle flag is optional
         {nullptr, MIXER_OBJECTF_MIXER, MMSYSERR_NOERROR},  // device 0
         {nullptr, MIXER_OBJECTF_HMIXER, MMSYSERR_INVALHANDLE},
         {object, MIXER_OBJECTF_HWAVEOUT, MMSYSERR_INVALHANDLE},

@@ -160,10 +160,10 @@ std::string Compare(const NamedSequence& expected, const std::vector<Received>& 
     while (e < expected.count || r < received.size()) {
         const ExpectedMessage* want = e < expected.count ? &expected.messages[e] : nullptr;
         const Received* got = r < received.size() ? &received[r] : nullptr;
-        std::string wantText = want ? Describe(want->message, want->wParam, (want->flags & kPosted) != 0,
-                                               (want->flags & kWParam) != 0) +
-                                          ((want->flags & kOptional) ? " (optional)" : "")
-                                    : "(nothing)";
+        std::string wantText =
+            want ? Describe(want->message, want->wParam, (want->flags & kPosted) != 0, (want->flags & kWParam) != 0) +
+                       ((want->flags & kOptional) ? " (optional)" : "")
+                 : "(nothing)";
         std::string gotText = got ? Describe(got->message, got->wParam, got->posted, true) : "(nothing)";
         if (want && got && Matches(*want, *got)) {
             table += "    " + wantText + "  |  " + gotText + "\n";

@@ -61,7 +61,8 @@ int ExecuteRun(const Run& run, const std::string& outDir, const std::string& nam
     std::string tracePath = TracePath(outDir, name, number);
     FILE* traceFile = std::fopen(tracePath.c_str(), "w");
     if (!traceFile) {
-        std::printf("ERROR run %d: cannot write its trace to %s: %s\n", number, tracePath.c_str(), std::strerror(errno));
+        std::printf("ERROR run %d: cannot write its trace to %s: %s\n", number, tracePath.c_str(),
+                    std::strerror(errno));
         std::fflush(stdout);
         return 1;
     }
@@ -82,7 +83,8 @@ int ExecuteRun(const Run& run, const std::string& outDir, const std::string& nam
     sim::SetTraceEcho(nullptr);
     sim::SetTraceFile(nullptr);
     if (std::fclose(traceFile) != 0) {
-        std::printf("ERROR run %d: cannot write its trace to %s: %s\n", number, tracePath.c_str(), std::strerror(errno));
+        std::printf("ERROR run %d: cannot write its trace to %s: %s\n", number, tracePath.c_str(),
+                    std::strerror(errno));
         ++errors;
     }
     std::printf("run %d: %d passed, %d failed\n", number, scenario.passed, scenario.failed);
@@ -213,7 +215,8 @@ int main(int argc, char** argv) {
 
     struct stat folder;
     if (mkdir(outDir.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "quellpad-sim: cannot make the output folder %s: %s\n", outDir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "quellpad-sim: cannot make the output folder %s: %s\n", outDir.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     if (stat(outDir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {

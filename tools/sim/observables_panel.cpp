@@ -124,7 +124,8 @@ bool DrawnLook(int index, int64_t* value) {
     double best = kMatch + 1e-9;
     for (int look = Normal; look <= Disabled; ++look) {
         SkinImage image = IsKnob(index) ? skinCatalogue.KnobImage(look) : skinCatalogue.ButtonImage(index, look);
-        double distance = Distance(drawn, skinCatalogue.Background(), image, dialog->itemX[index], dialog->itemY[index]);
+        double distance =
+            Distance(drawn, skinCatalogue.Background(), image, dialog->itemX[index], dialog->itemY[index]);
         if (distance >= 0 && distance < best) {
             best = distance;
             *value = look;
@@ -169,12 +170,14 @@ const ObservableRegistration fields[] = {
     ObservableRegistration(Global("knobWidth", &knobWidth)),
     ObservableRegistration(Global("knobHeight", &knobHeight)),
     ObservableRegistration(ByItem(Observable{"look[]", DrawnLook, {"Normal", "Focused", "Highlighted", "Disabled"}})),
-    ObservableRegistration(Observable{"exit", [](int, int64_t* value) {
+    ObservableRegistration(Observable{"exit",
+                                      [](int, int64_t* value) {
                                           if (!host::ProcessEnded()) return false;
                                           *value = host::ProcessExitStatus();
                                           return true;
                                       }}),
-    ObservableRegistration(Observable{"time", [](int, int64_t* value) {
+    ObservableRegistration(Observable{"time",
+                                      [](int, int64_t* value) {
                                           *value = static_cast<int64_t>(host::Now());
                                           return true;
                                       }}),

@@ -21,7 +21,8 @@ const NamedString kStrings[] = {
 std::string Folded(const std::string& text) {
     std::string folded;
     for (char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c))) folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return folded;
 }
 

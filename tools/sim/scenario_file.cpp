@@ -18,7 +18,8 @@ bool ParseInt(const std::string& word, int64_t* value) {
         magnitude = std::strtoull(digits + 2, &end, 16);
     else
         magnitude = std::strtoull(digits, &end, 10);
-    if (!end || *end || end == digits || (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') && end == digits + 2))
+    if (!end || *end || end == digits ||
+        (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') && end == digits + 2))
         return false;
     *value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     return true;
@@ -28,9 +29,9 @@ bool ScenarioKeyCode(const std::string& word, UINT* code, bool* alt) {
     static const struct {
         const char* name;
         UINT code;
-    } names[] = {{"up", VK_UP},       {"down", VK_DOWN},       {"left", VK_LEFT},     {"right", VK_RIGHT},
-                 {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT},  {"home", VK_HOME},     {"end", VK_END},
-                 {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"tab", VK_TAB},       {"space", VK_SPACE}};
+    } names[] = {{"up", VK_UP},        {"down", VK_DOWN},     {"left", VK_LEFT}, {"right", VK_RIGHT},
+                 {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT}, {"home", VK_HOME}, {"end", VK_END},
+                 {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},   {"space", VK_SPACE}};
     std::string lower = word;  // names in any letter case
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string altPrefix = "alt+";
@@ -57,10 +58,14 @@ bool ScenarioMessageNumber(const std::string& word, int64_t* value) {
     static const struct {
         const char* name;
         int64_t number;
-    } names[] = {{"UM_PANEL_CONTROL", UM_PANEL_CONTROL}, {"UM_PANEL_QUIT", UM_PANEL_QUIT},
-                 {"WM_POWERBROADCAST", WM_POWERBROADCAST}, {"WM_WTSSESSION_CHANGE", WM_WTSSESSION_CHANGE},
-                 {"WM_TIMER", WM_TIMER},                 {"WM_PAINT", WM_PAINT},
-                 {"WM_CLOSE", WM_CLOSE},                 {"WM_COMMAND", WM_COMMAND}};
+    } names[] = {{"UM_PANEL_CONTROL", UM_PANEL_CONTROL},
+                 {"UM_PANEL_QUIT", UM_PANEL_QUIT},
+                 {"WM_POWERBROADCAST", WM_POWERBROADCAST},
+                 {"WM_WTSSESSION_CHANGE", WM_WTSSESSION_CHANGE},
+                 {"WM_TIMER", WM_TIMER},
+                 {"WM_PAINT", WM_PAINT},
+                 {"WM_CLOSE", WM_CLOSE},
+                 {"WM_COMMAND", WM_COMMAND}};
     for (const auto& name : names)
         if (word == name.name) {
             *value = name.number;
@@ -106,15 +111,30 @@ namespace {
 // values Windows shows of the program. Time is real there: `wait` waits,
 // and values of time are compared with the runner's tolerance.
 const char* const kPortableVerbs[] = {
-    "os", "editor", "powermanager", "osd", "registry", "displayservice", "start", "toggle", "post", "quit", "wait", "key", "click",
-    "expect", "expect-sequence",
+    "os",   "editor", "powermanager", "osd", "registry", "displayservice", "start",           "toggle",
+    "post", "quit",   "wait",         "key", "click",    "expect",         "expect-sequence",
 };
 
 const char* const kPortableValues[] = {
-    "window.visible", "window.alpha", "window.topmost", "window.x", "window.y", "world.foreground", "world.focus",
-    "world.editorForeground", "world.editorFocus", "world.editorKeys", "exit", "post.refused",
-    "world.powerCommands", "world.lastPowerCommand", "world.osdCommands", "world.lastOsdCommand",
-    "world.displayWidth", "world.displayHeight", "world.lastDispMode",
+    "window.visible",
+    "window.alpha",
+    "window.topmost",
+    "window.x",
+    "window.y",
+    "world.foreground",
+    "world.focus",
+    "world.editorForeground",
+    "world.editorFocus",
+    "world.editorKeys",
+    "exit",
+    "post.refused",
+    "world.powerCommands",
+    "world.lastPowerCommand",
+    "world.osdCommands",
+    "world.lastOsdCommand",
+    "world.displayWidth",
+    "world.displayHeight",
+    "world.lastDispMode",
 };
 
 // The texts of the accessible tree it reads as a screen reader in another

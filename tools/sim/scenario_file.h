@@ -17,7 +17,7 @@ struct ScenarioLine {
 };
 
 struct ScenarioFile {
-    bool portable = false;  // the header line `portable`
+    bool portable = false;            // the header line `portable`
     std::vector<ScenarioLine> lines;  // every line with words, the header left out
 };
 

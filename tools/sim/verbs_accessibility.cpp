@@ -104,8 +104,10 @@ std::string StateNames(LONG state) {
     static const struct {
         LONG flag;
         const char* name;
-    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"}, {STATE_SYSTEM_CHECKED, "checked"},
-                 {STATE_SYSTEM_FOCUSED, "focused"},         {STATE_SYSTEM_INVISIBLE, "invisible"},
+    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+                 {STATE_SYSTEM_CHECKED, "checked"},
+                 {STATE_SYSTEM_FOCUSED, "focused"},
+                 {STATE_SYSTEM_INVISIBLE, "invisible"},
                  {STATE_SYSTEM_FOCUSABLE, "focusable"}};
     std::string text;
     for (const auto& name : names)
@@ -119,7 +121,8 @@ std::string StateNames(LONG state) {
 
 // A text answer of the node: its name, value or default action.
 TextObservable TextOf(const char* name, HRESULT (IAccessible::*get)(VARIANT, BSTR*)) {
-    return TextObservable{name, "PATH", CheckPath, [get](ScenarioRun& run, const std::string& key, std::string* text, std::string* error) {
+    return TextObservable{name, "PATH", CheckPath,
+                          [get](ScenarioRun& run, const std::string& key, std::string* text, std::string* error) {
                               *error = WithNode(run, key, [&](IAccessible* node) {
                                   BSTR answer = nullptr;
                                   HRESULT status = (node->*get)(Self(), &answer);
@@ -131,7 +134,8 @@ TextObservable TextOf(const char* name, HRESULT (IAccessible::*get)(VARIANT, BST
 }
 
 TextObservable VariantOf(const char* name, HRESULT (IAccessible::*get)(VARIANT, VARIANT*), std::string (*show)(LONG)) {
-    return TextObservable{name, "PATH", CheckPath, [get, show](ScenarioRun& run, const std::string& key, std::string* text, std::string* error) {
+    return TextObservable{name, "PATH", CheckPath,
+                          [get, show](ScenarioRun& run, const std::string& key, std::string* text, std::string* error) {
                               *error = WithNode(run, key, [&](IAccessible* node) {
                                   VARIANT answer;
                                   VariantInit(&answer);
@@ -151,7 +155,8 @@ const TextObservableRegistration state(VariantOf("a11y.state", &IAccessible::get
 
 // The node's rectangle on the screen, "LEFT TOP WIDTH HEIGHT".
 const TextObservableRegistration location(TextObservable{
-    "a11y.location", "PATH", CheckPath, [](ScenarioRun& run, const std::string& key, std::string* text, std::string* error) {
+    "a11y.location", "PATH", CheckPath,
+    [](ScenarioRun& run, const std::string& key, std::string* text, std::string* error) {
         *error = WithNode(run, key, [&](IAccessible* node) {
             LONG left = 0, top = 0, width = 0, height = 0;
             HRESULT status = node->accLocation(&left, &top, &width, &height, Self());
@@ -168,7 +173,8 @@ const TextObservableRegistration location(TextObservable{
 bool ParsePoint(const std::string& key, LONG* x, LONG* y) {
     size_t comma = key.find(',');
     int64_t a, b;
-    if (comma == std::string::npos || !ParseInt(key.substr(0, comma), &a) || !ParseInt(key.substr(comma + 1), &b)) return false;
+    if (comma == std::string::npos || !ParseInt(key.substr(0, comma), &a) || !ParseInt(key.substr(comma + 1), &b))
+        return false;
     *x = static_cast<LONG>(a);
     *y = static_cast<LONG>(b);
     return true;
@@ -211,16 +217,15 @@ std::string CheckPathLine(const ScenarioLine& line, size_t words) {
     return CheckPath(line.words[1]);
 }
 
-const VerbRegistration doDefault({"a11y-do", VerbKind::Event, "a11y-do PATH",
-                                  [](const ScenarioLine& line) { return CheckPathLine(line, 2); },
-                                  [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
-                                      // Traced as the call returns, before what it set in motion runs.
-                                      return WithNode(run, line.words[1], [&](IAccessible* node) {
-                                          HRESULT status = node->accDoDefaultAction(Self());
-                                          sim::Trace("a11y.do", "path=" + line.words[1] + " result=" +
-                                                                    sim::Hex(static_cast<uint32_t>(status), 8));
-                                      });
-                                  }});
+const VerbRegistration doDefault(
+    {"a11y-do", VerbKind::Event, "a11y-do PATH", [](const ScenarioLine& line) { return CheckPathLine(line, 2); },
+     [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
+         // Traced as the call returns, before what it set in motion runs.
+         return WithNode(run, line.words[1], [&](IAccessible* node) {
+             HRESULT status = node->accDoDefaultAction(Self());
+             sim::Trace("a11y.do", "path=" + line.words[1] + " result=" + sim::Hex(static_cast<uint32_t>(status), 8));
+         });
+     }});
 
 const VerbRegistration setValue({"a11y-set", VerbKind::Event, "a11y-set PATH VALUE",
                                  [](const ScenarioLine& line) { return CheckPathLine(line, 3); },
@@ -230,8 +235,9 @@ const VerbRegistration setValue({"a11y-set", VerbKind::Event, "a11y-set PATH VAL
                                          BSTR value = SysAllocString(reinterpret_cast<const OLECHAR*>(wide.c_str()));
                                          HRESULT status = node->put_accValue(Self(), value);
                                          SysFreeString(value);
-                                         sim::Trace("a11y.set", "path=" + line.words[1] + " value=" + line.words[2] +
-                                                                    " result=" + sim::Hex(static_cast<uint32_t>(status), 8));
+                                         sim::Trace("a11y.set",
+                                                    "path=" + line.words[1] + " value=" + line.words[2] +
+                                                        " result=" + sim::Hex(static_cast<uint32_t>(status), 8));
                                      });
                                  }});
 

@@ -87,16 +87,25 @@ struct MixerOptions {
 std::string ParseMixerOptions(const ScenarioLine& line, size_t from, MixerOptions* options) {
     for (size_t i = from; i < line.words.size(); ++i) {
         const std::string& w = line.words[i];
-        if (w == "disabled") { options->disabled = true; continue; }
-        if (w == "novolume") { options->novolume = true; continue; }
-        if (w == "uniform") { options->uniform = true; continue; }
-        int64_t* slot = w == "value" ? &options->value
-                        : w == "channels" ? &options->channels
-                        : w == "items" ? &options->items
+        if (w == "disabled") {
+            options->disabled = true;
+            continue;
+        }
+        if (w == "novolume") {
+            options->novolume = true;
+            continue;
+        }
+        if (w == "uniform") {
+            options->uniform = true;
+            continue;
+        }
+        int64_t* slot = w == "value"            ? &options->value
+                        : w == "channels"       ? &options->channels
+                        : w == "items"          ? &options->items
                         : w == "reportchannels" ? &options->reportChannels
                         : w == "reportcontrols" ? &options->reportControls
-                        : w == "reportitems" ? &options->reportItems
-                                             : nullptr;
+                        : w == "reportitems"    ? &options->reportItems
+                                                : nullptr;
         if (!slot) return "an option, not '" + w + "'";
         if (i + 1 >= line.words.size() || !ParseInt(line.words[i + 1], slot) || *slot < 0 || *slot > 0xFFFFFFFFLL)
             return "a number after " + w;
@@ -155,9 +164,8 @@ std::string RunMixer(ScenarioRun&, const ScenarioLine& line) {
         ParseMixerOptions(line, 4, &options);
         uint32_t minimum = static_cast<uint32_t>(IntAt(line, 2)), maximum = static_cast<uint32_t>(IntAt(line, 3));
         uint32_t value = options.value >= 0 ? static_cast<uint32_t>(options.value) : minimum;
-        host::MixerLineModel& speakers = sim::AddSpeakersMixer(minimum, maximum, value,
-                                                               static_cast<uint32_t>(options.channels),
-                                                               options.disabled, !options.novolume);
+        host::MixerLineModel& speakers = sim::AddSpeakersMixer(
+            minimum, maximum, value, static_cast<uint32_t>(options.channels), options.disabled, !options.novolume);
         speakers.reportedChannels = options.reportChannels;
         speakers.reportedControls = options.reportControls;
         return "";
@@ -172,9 +180,9 @@ std::string RunMixer(ScenarioRun&, const ScenarioLine& line) {
                      (options.items ? MIXERCONTROL_CONTROLF_MULTIPLE : 0) |
                      (options.disabled ? MIXERCONTROL_CONTROLF_DISABLED : 0);
     bool isVolume = type == MIXERCONTROL_CONTROLTYPE_VOLUME;
-    host::MixerControlModel& control =
-        host::AddControl(*speakers, type, flags, 0, isVolume ? 65535 : 1, static_cast<uint32_t>(options.items),
-                         options.value >= 0 ? static_cast<uint32_t>(options.value) : 0);
+    host::MixerControlModel& control = host::AddControl(*speakers, type, flags, 0, isVolume ? 65535 : 1,
+                                                        static_cast<uint32_t>(options.items),
+                                                        options.value >= 0 ? static_cast<uint32_t>(options.value) : 0);
     control.reportedItems = options.reportItems;
     return "";
 }
@@ -189,9 +197,12 @@ const VerbRegistration mixer(
 // ---- endpoint ----
 
 bool FormFactorOf(const std::string& word, uint32_t* formFactor) {
-    if (word == "speakers") *formFactor = sim::kFormFactorSpeakers;
-    else if (word == "lineout") *formFactor = sim::kFormFactorLineLevel;
-    else if (word == "headphones") *formFactor = sim::kFormFactorHeadphones;
+    if (word == "speakers")
+        *formFactor = sim::kFormFactorSpeakers;
+    else if (word == "lineout")
+        *formFactor = sim::kFormFactorLineLevel;
+    else if (word == "headphones")
+        *formFactor = sim::kFormFactorHeadphones;
     else {
         int64_t number;
         if (!ParseInt(word, &number) || number < 0 || number > 0xFFFFFFFFLL) return false;
@@ -203,11 +214,16 @@ bool FormFactorOf(const std::string& word, uint32_t* formFactor) {
 std::string EndpointOptions(const ScenarioLine& line, sim::AudioEndpoint* endpoint) {
     for (size_t i = 2; i < line.words.size(); ++i) {
         const std::string& w = line.words[i];
-        if (w == "muted") endpoint->muted = true;
-        else if (w == "noproperty") endpoint->propertyReadFails = true;
-        else if (w == "noactivate") endpoint->activationFails = true;
-        else if (i == 2 && ParseScalar(w, &endpoint->scalar)) continue;
-        else return "a scalar 0.0..1.0 or muted, noproperty, noactivate, not '" + w + "'";
+        if (w == "muted")
+            endpoint->muted = true;
+        else if (w == "noproperty")
+            endpoint->propertyReadFails = true;
+        else if (w == "noactivate")
+            endpoint->activationFails = true;
+        else if (i == 2 && ParseScalar(w, &endpoint->scalar))
+            continue;
+        else
+            return "a scalar 0.0..1.0 or muted, noproperty, noactivate, not '" + w + "'";
     }
     return "";
 }
@@ -234,28 +250,27 @@ const VerbRegistration endpoint({"endpoint", VerbKind::World,
 
 Verb OutsideChange(const char* name, const char* usage) {
     return Verb{name, VerbKind::Event, usage,
-                            [](const ScenarioLine& line) -> std::string {
-                                int64_t value;
-                                if (line.words.size() != 3) return "wrong number of words";
-                                const std::string& what = line.words[1];
-                                if (what == "mute") return line.words[2] == "on" || line.words[2] == "off" ? "" : "on or off";
-                                if (what != "brightness" && what != "volume") return "brightness, volume or mute";
-                                if (!ParseInt(line.words[2], &value) || value < 0 || value > 0xFFFFFFFFLL)
-                                    return "a value";
-                                return "";
-                            },
-                            [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
-                                const std::string& what = line.words[1];
-                                if (what == "brightness")
-                                    sim::SetBrightnessFromOutside(static_cast<uint32_t>(IntAt(line, 2)));
-                                else if (what == "volume")
-                                    sim::SetVolumeFromOutside(static_cast<uint32_t>(IntAt(line, 2)));
-                                else
-                                    sim::SetMuteFromOutside(line.words[2] == "on");
-                                // The program takes in what it was told before the next line.
-                                if (run.process.Started() && !run.process.Ended()) run.process.RunUntilIdle();
-                                return "";
-                            }};
+                [](const ScenarioLine& line) -> std::string {
+                    int64_t value;
+                    if (line.words.size() != 3) return "wrong number of words";
+                    const std::string& what = line.words[1];
+                    if (what == "mute") return line.words[2] == "on" || line.words[2] == "off" ? "" : "on or off";
+                    if (what != "brightness" && what != "volume") return "brightness, volume or mute";
+                    if (!ParseInt(line.words[2], &value) || value < 0 || value > 0xFFFFFFFFLL) return "a value";
+                    return "";
+                },
+                [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
+                    const std::string& what = line.words[1];
+                    if (what == "brightness")
+                        sim::SetBrightnessFromOutside(static_cast<uint32_t>(IntAt(line, 2)));
+                    else if (what == "volume")
+                        sim::SetVolumeFromOutside(static_cast<uint32_t>(IntAt(line, 2)));
+                    else
+                        sim::SetMuteFromOutside(line.words[2] == "on");
+                    // The program takes in what it was told before the next line.
+                    if (run.process.Started() && !run.process.Ended()) run.process.RunUntilIdle();
+                    return "";
+                }};
 }
 
 // Reached through `set`: changes made outside the program while it runs.

@@ -31,14 +31,16 @@ const VerbRegistration os({"os", VerbKind::World, "os 5.1|6.0|6.3|10.0 (MAJOR.MI
                            [](const ScenarioLine& line) -> std::string {
                                int major, minor;
                                size_t n = line.words.size();
-                               if ((n != 2 && n != 4) || std::sscanf(line.words[1].c_str(), "%d.%d", &major, &minor) != 2)
+                               if ((n != 2 && n != 4) ||
+                                   std::sscanf(line.words[1].c_str(), "%d.%d", &major, &minor) != 2)
                                    return "a version such as 5.1, then dpi and the system DPI";
                                if (n == 4 && (line.words[2] != "dpi" || !ValidDpi(line.words[3])))
                                    return "dpi and a DPI of 96..480";
                                return "";
                            },
                            [](ScenarioRun&, const ScenarioLine& line) -> std::string {
-                               std::sscanf(line.words[1].c_str(), "%d.%d", &sim::TheWorld().osMajor, &sim::TheWorld().osMinor);
+                               std::sscanf(line.words[1].c_str(), "%d.%d", &sim::TheWorld().osMajor,
+                                           &sim::TheWorld().osMinor);
                                if (line.words.size() == 4) sim::TheWorld().systemDpi = static_cast<int>(IntAt(line, 3));
                                return "";
                            }});
@@ -52,14 +54,18 @@ const VerbRegistration screen({"screen", VerbKind::World, "screen WIDTH HEIGHT",
                                }});
 
 const VerbRegistration layered({"layered", VerbKind::World, "layered on|off",
-                                [](const ScenarioLine& line) { return OneOf(line, {"on", "off"}); },
+                                [](const ScenarioLine& line) {
+                                    return OneOf(line, {"on", "off"});
+                                },
                                 [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                     sim::TheWorld().layeredAvailable = line.words[1] == "on";
                                     return "";
                                 }});
 
 const VerbRegistration colorengine({"colorengine", VerbKind::World, "colorengine running|absent",
-                                    [](const ScenarioLine& line) { return OneOf(line, {"running", "absent"}); },
+                                    [](const ScenarioLine& line) {
+                                        return OneOf(line, {"running", "absent"});
+                                    },
                                     [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                         sim::TheWorld().colorEngineRunning = line.words[1] == "running";
                                         return "";
@@ -67,7 +73,9 @@ const VerbRegistration colorengine({"colorengine", VerbKind::World, "colorengine
                                     true});
 
 const VerbRegistration instance({"instance", VerbKind::World, "instance running|absent",
-                                 [](const ScenarioLine& line) { return OneOf(line, {"running", "absent"}); },
+                                 [](const ScenarioLine& line) {
+                                     return OneOf(line, {"running", "absent"});
+                                 },
                                  [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                                      sim::TheWorld().instanceRunning = line.words[1] == "running";
                                      return "";
@@ -76,7 +84,8 @@ const VerbRegistration instance({"instance", VerbKind::World, "instance running|
 const VerbRegistration resource({"resource", VerbKind::World, "resource missing|damaged ID",
                                  [](const ScenarioLine& line) -> std::string {
                                      int64_t id;
-                                     if (line.words.size() != 3 || (line.words[1] != "missing" && line.words[1] != "damaged") ||
+                                     if (line.words.size() != 3 ||
+                                         (line.words[1] != "missing" && line.words[1] != "damaged") ||
                                          !ParseInt(line.words[2], &id))
                                          return "missing or damaged, then a resource id";
                                      return "";
@@ -93,7 +102,8 @@ const VerbRegistration resource({"resource", VerbKind::World, "resource missing|
 const VerbRegistration start({"start", VerbKind::Event, "start",
                               [](const ScenarioLine& line) { return ExpectWords(line, 1); },
                               [](ScenarioRun& run, const ScenarioLine&) -> std::string {
-                                  if (run.process.Started()) return "one start per run (a world line begins the next run)";
+                                  if (run.process.Started())
+                                      return "one start per run (a world line begins the next run)";
                                   run.process.Start();
                                   return "";
                               }});
@@ -110,7 +120,8 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                                  int64_t value;
                                  if (line.words.size() != 4) return "wrong number of words";
                                  if (!ScenarioMessageNumber(line.words[1], &value)) return "a message number or name";
-                                 if (!ParseInt(line.words[2], &value) || !ParseInt(line.words[3], &value)) return "numbers";
+                                 if (!ParseInt(line.words[2], &value) || !ParseInt(line.words[3], &value))
+                                     return "numbers";
                                  return "";
                              },
                              [](ScenarioRun& run, const ScenarioLine& line) -> std::string {
@@ -121,7 +132,8 @@ const VerbRegistration post({"post", VerbKind::Event, "post MESSAGE WPARAM LPARA
                                  RecordPanelMessages();
                                  sim::Trace("send.post", "msg=" + sim::Hex(static_cast<uint64_t>(message), 4) +
                                                              " wParam=" + line.words[2] + " lParam=" + line.words[3]);
-                                 lastPostRefused = !run.process.Post(static_cast<UINT>(message), static_cast<WPARAM>(IntAt(line, 2)),
+                                 lastPostRefused = !run.process.Post(static_cast<UINT>(message),
+                                                                     static_cast<WPARAM>(IntAt(line, 2)),
                                                                      static_cast<LPARAM>(IntAt(line, 3)));
                                  return "";
                              }});
@@ -132,7 +144,8 @@ const VerbRegistration quit({"quit", VerbKind::Event, "quit",
                                  std::string error = run.RequireRunning();
                                  if (!error.empty()) return error;
                                  RecordPanelMessages();
-                                 sim::Trace("send.quit", "msg=" + sim::Hex(UM_PANEL_QUIT, 4) + " wParam=" + sim::Hex(kQuitCode));
+                                 sim::Trace("send.quit",
+                                            "msg=" + sim::Hex(UM_PANEL_QUIT, 4) + " wParam=" + sim::Hex(kQuitCode));
                                  run.process.Post(UM_PANEL_QUIT, kQuitCode, 0);
                                  return "";
                              }});
@@ -162,7 +175,8 @@ std::string ExpectedText(const ScenarioLine& line) {
     return text;
 }
 
-const VerbRegistration expect({"expect", VerbKind::Event, "expect NAME VALUE|VALUE...|LOW..HIGH, or expect NAME[KEY] TEXT",
+const VerbRegistration expect({"expect", VerbKind::Event,
+                               "expect NAME VALUE|VALUE...|LOW..HIGH, or expect NAME[KEY] TEXT",
                                [](const ScenarioLine& line) -> std::string {
                                    std::string key;
                                    if (line.words.size() >= 2)
@@ -200,7 +214,8 @@ const VerbRegistration state({"state", VerbKind::Event, "state",
                                           std::string base = name.substr(0, name.size() - 2);
                                           std::string values;
                                           for (int i = 0;; ++i) {
-                                              if (!ReadObservable(base + "[" + std::to_string(i) + "]", &value, &error)) break;
+                                              if (!ReadObservable(base + "[" + std::to_string(i) + "]", &value, &error))
+                                                  break;
                                               values += (i ? " " : "") + std::to_string(value);
                                           }
                                           if (!values.empty()) std::printf("  %s = %s\n", base.c_str(), values.c_str());

@@ -126,13 +126,16 @@ std::string RunScheme(ScenarioRun&, const ScenarioLine& line) {
 }
 
 const VerbRegistration verbs[] = {
-    VerbRegistration({"display", VerbKind::World, "display WIDTH HEIGHT [BPP [HZ]] | display refuse CODE|accept|unreadable",
-                      CheckDisplay, RunDisplay, true}),
+    VerbRegistration({"display", VerbKind::World,
+                      "display WIDTH HEIGHT [BPP [HZ]] | display refuse CODE|accept|unreadable", CheckDisplay,
+                      RunDisplay, true}),
     VerbRegistration({"displayservice", VerbKind::World, "displayservice present|absent|failing",
-                      [](const ScenarioLine& line) { return OneOf(line, {"present", "absent", "failing"}); },
+                      [](const ScenarioLine& line) {
+                          return OneOf(line, {"present", "absent", "failing"});
+                      },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                           const std::string& word = line.words[1];
-                          sim::TheDisplay().service = word == "present"  ? sim::DisplayServiceState::Present
+                          sim::TheDisplay().service = word == "present"   ? sim::DisplayServiceState::Present
                                                       : word == "failing" ? sim::DisplayServiceState::Failing
                                                                           : sim::DisplayServiceState::Absent;
                           return "";
@@ -142,14 +145,18 @@ const VerbRegistration verbs[] = {
                       "registry HKCU|HKLM KEY [VALUE dword N | text STRING | bytes HEX [TYPE] | delete]", CheckRegistry,
                       RunRegistry, true}),
     VerbRegistration({"powermanager", VerbKind::World, "powermanager running|absent",
-                      [](const ScenarioLine& line) { return OneOf(line, {"running", "absent"}); },
+                      [](const ScenarioLine& line) {
+                          return OneOf(line, {"running", "absent"});
+                      },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                           sim::TheSiblings().powerManagerRunning = line.words[1] == "running";
                           return "";
                       },
                       true}),
     VerbRegistration({"osd", VerbKind::World, "osd new|old|absent",
-                      [](const ScenarioLine& line) { return OneOf(line, {"new", "old", "absent"}); },
+                      [](const ScenarioLine& line) {
+                          return OneOf(line, {"new", "old", "absent"});
+                      },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                           const std::string& word = line.words[1];
                           sim::TheSiblings().osd = word == "new"   ? sim::OsdKind::New
@@ -159,14 +166,17 @@ const VerbRegistration verbs[] = {
                       },
                       true}),
     VerbRegistration({"power-source", VerbKind::World, "power-source ac|battery|unknown",
-                      [](const ScenarioLine& line) { return OneOf(line, {"ac", "battery", "unknown"}); },
+                      [](const ScenarioLine& line) {
+                          return OneOf(line, {"ac", "battery", "unknown"});
+                      },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                           const std::string& word = line.words[1];
                           sim::ThePower().acLineStatus = word == "ac" ? 1 : word == "battery" ? 0 : 255;
                           return "";
                       },
                       true}),
-    VerbRegistration({"scheme", VerbKind::World, "scheme GUID|fail|nofunction|nolibrary", CheckScheme, RunScheme, true}),
+    VerbRegistration(
+        {"scheme", VerbKind::World, "scheme GUID|fail|nofunction|nolibrary", CheckScheme, RunScheme, true}),
 };
 
 // `set WHAT ...`: an outside change registered as the verb "set WHAT" (the
@@ -216,14 +226,21 @@ bool Last(const std::vector<sim::SiblingCommand>& commands, int64_t* value) {
 }
 
 const ObservableRegistration observables[] = {
-    ObservableRegistration(Value("world.displayWidth", [](int64_t* v) { return *v = sim::TheWorld().screenWidth, true; })),
-    ObservableRegistration(Value("world.displayHeight", [](int64_t* v) { return *v = sim::TheWorld().screenHeight, true; })),
-    ObservableRegistration(Value("world.displayBpp", [](int64_t* v) { return *v = sim::TheDisplay().bitsPerPixel, true; })),
-    ObservableRegistration(Value("world.displayHz", [](int64_t* v) { return *v = sim::TheDisplay().refreshRate, true; })),
-    ObservableRegistration(Value("world.displayChanges", [](int64_t* v) { return *v = sim::TheDisplay().changeRequests, true; })),
-    ObservableRegistration(Value("world.serviceRecords",
-                                 [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheDisplay().serviceRecords.size()), true; })),
-    ObservableRegistration(Value("world.serviceObjects", [](int64_t* v) { return *v = sim::TheDisplay().liveServiceObjects, true; })),
+    ObservableRegistration(
+        Value("world.displayWidth", [](int64_t* v) { return *v = sim::TheWorld().screenWidth, true; })),
+    ObservableRegistration(
+        Value("world.displayHeight", [](int64_t* v) { return *v = sim::TheWorld().screenHeight, true; })),
+    ObservableRegistration(
+        Value("world.displayBpp", [](int64_t* v) { return *v = sim::TheDisplay().bitsPerPixel, true; })),
+    ObservableRegistration(
+        Value("world.displayHz", [](int64_t* v) { return *v = sim::TheDisplay().refreshRate, true; })),
+    ObservableRegistration(
+        Value("world.displayChanges", [](int64_t* v) { return *v = sim::TheDisplay().changeRequests, true; })),
+    ObservableRegistration(
+        Value("world.serviceRecords",
+              [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheDisplay().serviceRecords.size()), true; })),
+    ObservableRegistration(
+        Value("world.serviceObjects", [](int64_t* v) { return *v = sim::TheDisplay().liveServiceObjects, true; })),
     ObservableRegistration(Value("world.lastDispMode",
                                  [](int64_t* v) {
                                      // -1 when nothing is stored; the stored 4 bytes otherwise.
@@ -234,15 +251,21 @@ const ObservableRegistration observables[] = {
                                      std::memcpy(&stored, value->data.data(), 4);
                                      return *v = stored, true;
                                  })),
-    ObservableRegistration(Value("world.colorCommands",
-                                 [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheSiblings().colorCommands.size()), true; })),
-    ObservableRegistration(Value("world.powerCommands",
-                                 [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheSiblings().powerCommands.size()), true; })),
-    ObservableRegistration(Value("world.osdCommands",
-                                 [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheSiblings().osdCommands.size()), true; })),
-    ObservableRegistration(Value("world.lastColorCommand", [](int64_t* v) { return Last(sim::TheSiblings().colorCommands, v); })),
-    ObservableRegistration(Value("world.lastPowerCommand", [](int64_t* v) { return Last(sim::TheSiblings().powerCommands, v); })),
-    ObservableRegistration(Value("world.lastOsdCommand", [](int64_t* v) { return Last(sim::TheSiblings().osdCommands, v); })),
+    ObservableRegistration(
+        Value("world.colorCommands",
+              [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheSiblings().colorCommands.size()), true; })),
+    ObservableRegistration(
+        Value("world.powerCommands",
+              [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheSiblings().powerCommands.size()), true; })),
+    ObservableRegistration(
+        Value("world.osdCommands",
+              [](int64_t* v) { return *v = static_cast<int64_t>(sim::TheSiblings().osdCommands.size()), true; })),
+    ObservableRegistration(
+        Value("world.lastColorCommand", [](int64_t* v) { return Last(sim::TheSiblings().colorCommands, v); })),
+    ObservableRegistration(
+        Value("world.lastPowerCommand", [](int64_t* v) { return Last(sim::TheSiblings().powerCommands, v); })),
+    ObservableRegistration(
+        Value("world.lastOsdCommand", [](int64_t* v) { return Last(sim::TheSiblings().osdCommands, v); })),
     ObservableRegistration(Value("world.lastOsdControl",
                                  [](int64_t* v) {
                                      // 1 when the OSD was told its control 108, 0 when lParam was 0.
@@ -261,8 +284,10 @@ const ObservableRegistration observables[] = {
                                          if (sim::ThePower().activeScheme == sim::PowerManagerScheme(mode)) *v = mode;
                                      return true;
                                  })),
-    ObservableRegistration(Value("world.schemeQueries", [](int64_t* v) { return *v = sim::ThePower().schemeQueries, true; })),
-    ObservableRegistration(Value("world.localBlocks", [](int64_t* v) { return *v = host::LiveLocalAllocations(), true; })),
+    ObservableRegistration(
+        Value("world.schemeQueries", [](int64_t* v) { return *v = sim::ThePower().schemeQueries, true; })),
+    ObservableRegistration(
+        Value("world.localBlocks", [](int64_t* v) { return *v = host::LiveLocalAllocations(), true; })),
 };
 
 }  // namespace

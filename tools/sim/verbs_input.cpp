@@ -95,10 +95,11 @@ void KeyOf(ScenarioRun& run, const ScenarioLine& line, bool down) {
     Key(run, code, down, alt);
 }
 
-const VerbRegistration key(InputVerb("key", "key [alt+]NAME|CODE", CheckKey, [](ScenarioRun& run, const ScenarioLine& line) {
-    KeyOf(run, line, true);
-    KeyOf(run, line, false);
-}));
+const VerbRegistration key(InputVerb("key", "key [alt+]NAME|CODE", CheckKey,
+                                     [](ScenarioRun& run, const ScenarioLine& line) {
+                                         KeyOf(run, line, true);
+                                         KeyOf(run, line, false);
+                                     }));
 const VerbRegistration keydown(InputVerb("keydown", "keydown [alt+]NAME|CODE", CheckKey,
                                          [](ScenarioRun& run, const ScenarioLine& line) { KeyOf(run, line, true); }));
 const VerbRegistration keyup(InputVerb("keyup", "keyup [alt+]NAME|CODE", CheckKey,
@@ -106,28 +107,32 @@ const VerbRegistration keyup(InputVerb("keyup", "keyup [alt+]NAME|CODE", CheckKe
 
 auto CheckPoint = [](const ScenarioLine& line) { return CheckPoints(line, 2, 2); };
 
-const VerbRegistration press(InputVerb("press", "press X Y", CheckPoint, [](ScenarioRun& run, const ScenarioLine& line) {
-    PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
-}));
+const VerbRegistration press(InputVerb("press", "press X Y", CheckPoint,
+                                       [](ScenarioRun& run, const ScenarioLine& line) {
+                                           PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
+                                       }));
 const VerbRegistration move(InputVerb("move", "move X Y", CheckPoint, [](ScenarioRun& run, const ScenarioLine& line) {
     PointerEvent(run, Pointer::Move, Coordinate(line, 1), Coordinate(line, 2));
 }));
 const VerbRegistration release(InputVerb("release", "release X Y", CheckPoint,
                                          [](ScenarioRun& run, const ScenarioLine& line) {
-                                             PointerEvent(run, Pointer::Release, Coordinate(line, 1), Coordinate(line, 2));
+                                             PointerEvent(run, Pointer::Release, Coordinate(line, 1),
+                                                          Coordinate(line, 2));
                                          }));
-const VerbRegistration click(InputVerb("click", "click X Y", CheckPoint, [](ScenarioRun& run, const ScenarioLine& line) {
-    PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
-    PointerEvent(run, Pointer::Release, Coordinate(line, 1), Coordinate(line, 2));
-}));
+const VerbRegistration click(InputVerb("click", "click X Y", CheckPoint,
+                                       [](ScenarioRun& run, const ScenarioLine& line) {
+                                           PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
+                                           PointerEvent(run, Pointer::Release, Coordinate(line, 1),
+                                                        Coordinate(line, 2));
+                                       }));
 // Two clicks at once: the platform makes the second press a double click.
-const VerbRegistration dblclick(InputVerb("dblclick", "dblclick X Y", CheckPoint,
-                                          [](ScenarioRun& run, const ScenarioLine& line) {
-                                              for (int i = 0; i < 2; ++i) {
-                                                  PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
-                                                  PointerEvent(run, Pointer::Release, Coordinate(line, 1), Coordinate(line, 2));
-                                              }
-                                          }));
+const VerbRegistration dblclick(
+    InputVerb("dblclick", "dblclick X Y", CheckPoint, [](ScenarioRun& run, const ScenarioLine& line) {
+        for (int i = 0; i < 2; ++i) {
+            PointerEvent(run, Pointer::Press, Coordinate(line, 1), Coordinate(line, 2));
+            PointerEvent(run, Pointer::Release, Coordinate(line, 1), Coordinate(line, 2));
+        }
+    }));
 
 // A turn of the wheel with the pointer at a client point of the panel: DELTA
 // is 120 a notch, positive away from the user; precision wheels send less.
@@ -142,8 +147,8 @@ const VerbRegistration wheel(InputVerb(
     [](ScenarioRun& run, const ScenarioLine& line) {
         int64_t x = Coordinate(line, 1), y = Coordinate(line, 2), delta = Coordinate(line, 3);
         POINT screen = ToScreen(run, x, y);
-        sim::Trace("input.wheel", "x=" + std::to_string(x) + " y=" + std::to_string(y) + " delta=" +
-                                      std::to_string(delta) + " screen=" + std::to_string(screen.x) + "," +
+        sim::Trace("input.wheel", "x=" + std::to_string(x) + " y=" + std::to_string(y) +
+                                      " delta=" + std::to_string(delta) + " screen=" + std::to_string(screen.x) + "," +
                                       std::to_string(screen.y));
         host::QueueMouseWheel(static_cast<int>(delta), screen);
         run.process.RunUntilIdle();

@@ -27,9 +27,9 @@ std::string CheckRect(const ScenarioLine& line, size_t first) {
 // monitor X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary] [dpi DPI] |
 // monitor remove N | monitor N dpi DPI
 struct MonitorLine {
-    size_t words;     // without the trailing options
+    size_t words;  // without the trailing options
     bool primary;
-    int dpi;          // 0: the system DPI
+    int dpi;  // 0: the system DPI
 };
 
 bool ValidDpi(const std::string& word) {
@@ -113,17 +113,18 @@ const VerbRegistration verbs[] = {
     VerbRegistration({"monitor", VerbKind::World,
                       "monitor X Y WIDTH HEIGHT [work X Y WIDTH HEIGHT] [primary] [dpi DPI] | monitor remove N | "
                       "monitor N dpi DPI",
-                      CheckMonitor,
-                      RunMonitor, true}),
+                      CheckMonitor, RunMonitor, true}),
     VerbRegistration({"taskbar", VerbKind::World, "taskbar bottom|top|left|right SIZE", CheckTaskbar, RunTaskbar}),
 };
 
 const ObservableRegistration observables[] = {
-    ObservableRegistration(Observable{"world.systemDpi", [](int, int64_t* value) {
+    ObservableRegistration(Observable{"world.systemDpi",
+                                      [](int, int64_t* value) {
                                           *value = sim::TheWorld().systemDpi;
                                           return true;
                                       }}),
-    ObservableRegistration(Observable{"world.monitors", [](int, int64_t* value) {
+    ObservableRegistration(Observable{"world.monitors",
+                                      [](int, int64_t* value) {
                                           *value = static_cast<int64_t>(sim::Monitors().size());
                                           return true;
                                       }}),

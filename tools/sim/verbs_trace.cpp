@@ -40,7 +40,8 @@ std::string Since(const ScenarioRun& run) {
 std::string RunExpectTrace(ScenarioRun& run, const ScenarioLine& line) {
     std::vector<sim::TraceLine> log = sim::TraceLog();
     long found = FindLine(log, run.traceCursor, std::regex(Pattern(line), std::regex::ECMAScript));
-    run.Expectation(found >= 0, line, "no such line " + Since(run) + ", which has " + std::to_string(log.size()) + " lines");
+    run.Expectation(found >= 0, line,
+                    "no such line " + Since(run) + ", which has " + std::to_string(log.size()) + " lines");
     if (found >= 0) run.traceCursor = static_cast<size_t>(found) + 1;
     return "";
 }
@@ -48,8 +49,9 @@ std::string RunExpectTrace(ScenarioRun& run, const ScenarioLine& line) {
 std::string RunExpectNoTrace(ScenarioRun& run, const ScenarioLine& line) {
     std::vector<sim::TraceLine> log = sim::TraceLog();
     long found = FindLine(log, run.traceCursor, std::regex(Pattern(line), std::regex::ECMAScript));
-    run.Expectation(found < 0, line,
-                    found < 0 ? "" : "trace line " + std::to_string(found + 1) + ": " + log[static_cast<size_t>(found)].Text());
+    run.Expectation(
+        found < 0, line,
+        found < 0 ? "" : "trace line " + std::to_string(found + 1) + ": " + log[static_cast<size_t>(found)].Text());
     return "";
 }
 
@@ -64,9 +66,8 @@ std::string CheckRegistry(const ScenarioLine& line) {
 
 std::string RunExpectRegistry(ScenarioRun& run, const ScenarioLine& line) {
     sim::Registry& registry = sim::TheRegistry();
-    bool present = line.words.size() == 4
-                       ? registry.FindKey(line.words[1], line.words[2]) != nullptr
-                       : registry.GetValue(line.words[1], line.words[2], line.words[3]) != nullptr;
+    bool present = line.words.size() == 4 ? registry.FindKey(line.words[1], line.words[2]) != nullptr
+                                          : registry.GetValue(line.words[1], line.words[2], line.words[3]) != nullptr;
     run.Expectation(present == (line.words.back() == "present"), line, present ? "present" : "absent");
     return "";
 }

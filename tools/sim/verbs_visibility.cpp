@@ -88,8 +88,8 @@ std::string RunSession(ScenarioRun& run, const ScenarioLine& line) {
     WPARAM event = SessionEvent(line.words[1]);
     // Only windows that registered for notifications of this session hear of it.
     std::vector<HWND> windows = host::SessionWindows();
-    sim::Trace("session.change", line.words[1] + " code=" + std::to_string(event) +
-                                     " windows=" + std::to_string(windows.size()));
+    sim::Trace("session.change",
+               line.words[1] + " code=" + std::to_string(event) + " windows=" + std::to_string(windows.size()));
     for (HWND window : windows)
         if (host::Desktop::Get().Find(window)) host::PostToProgram(window, WM_WTSSESSION_CHANGE, event, 0);
     run.process.RunUntilIdle();
@@ -158,7 +158,10 @@ const VerbRegistration verbs[] = {
     VerbRegistration({"toggle", VerbKind::Event, "toggle",
                       [](const ScenarioLine& line) { return ExpectWords(line, 1); }, RunToggle}),
     VerbRegistration({"power", VerbKind::Event, "power ac|battery|unknown",
-                      [](const ScenarioLine& line) { return OneOf(line, {"ac", "battery", "unknown"}); }, RunPower}),
+                      [](const ScenarioLine& line) {
+                          return OneOf(line, {"ac", "battery", "unknown"});
+                      },
+                      RunPower}),
     VerbRegistration({"session", VerbKind::Event, "session logon|connect|disconnect|lock|unlock",
                       [](const ScenarioLine& line) {
                           return OneOf(line, {"logon", "connect", "disconnect", "lock", "unlock"});
@@ -166,10 +169,14 @@ const VerbRegistration verbs[] = {
                       RunSession}),
     VerbRegistration({"snapshot-fade", VerbKind::Event, "snapshot-fade PREFIX", CheckPrefix, RunSnapshotFade}),
     VerbRegistration({"expect-sequence", VerbKind::Event, "expect-sequence show|hide|teardown",
-                      [](const ScenarioLine& line) { return OneOf(line, {"show", "hide", "teardown"}); },
+                      [](const ScenarioLine& line) {
+                          return OneOf(line, {"show", "hide", "teardown"});
+                      },
                       RunExpectSequence}),
     VerbRegistration({"editor", VerbKind::World, "editor active|absent",
-                      [](const ScenarioLine& line) { return OneOf(line, {"active", "absent"}); },
+                      [](const ScenarioLine& line) {
+                          return OneOf(line, {"active", "absent"});
+                      },
                       [](ScenarioRun&, const ScenarioLine& line) -> std::string {
                           sim::TheDesktop().editorActive = line.words[1] == "active";
                           return "";
@@ -196,30 +203,33 @@ const ObservableRegistration observables[] = {
     ObservableRegistration(PanelValue("window.width", [](const host::Window& w) -> int64_t { return w.width; })),
     ObservableRegistration(PanelValue("window.height", [](const host::Window& w) -> int64_t { return w.height; })),
     ObservableRegistration(PanelValue("window.dpi", [](const host::Window& w) -> int64_t { return w.dpi; })),
-    ObservableRegistration(PanelValue("world.foreground", [](const host::Window& w) -> int64_t {
-        return host::Desktop::Get().foreground == w.handle;
-    })),
-    ObservableRegistration(PanelValue("world.focus", [](const host::Window& w) -> int64_t {
-        return host::Desktop::Get().focus == w.handle;
-    })),
-    ObservableRegistration(Observable{"world.editorForeground", [](int, int64_t* value) {
+    ObservableRegistration(
+        PanelValue("world.foreground",
+                   [](const host::Window& w) -> int64_t { return host::Desktop::Get().foreground == w.handle; })),
+    ObservableRegistration(PanelValue(
+        "world.focus", [](const host::Window& w) -> int64_t { return host::Desktop::Get().focus == w.handle; })),
+    ObservableRegistration(Observable{"world.editorForeground",
+                                      [](int, int64_t* value) {
                                           HWND editor = sim::TheDesktop().editor;
                                           if (!editor) return false;
                                           *value = host::Desktop::Get().foreground == editor;
                                           return true;
                                       }}),
-    ObservableRegistration(Observable{"world.editorFocus", [](int, int64_t* value) {
+    ObservableRegistration(Observable{"world.editorFocus",
+                                      [](int, int64_t* value) {
                                           HWND editor = sim::TheDesktop().editor;
                                           if (!editor) return false;
                                           *value = host::Desktop::Get().focus == editor;
                                           return true;
                                       }}),
-    ObservableRegistration(Observable{"world.editorKeys", [](int, int64_t* value) {
+    ObservableRegistration(Observable{"world.editorKeys",
+                                      [](int, int64_t* value) {
                                           if (!sim::TheDesktop().editor) return false;
                                           *value = sim::TheDesktop().editorKeys;
                                           return true;
                                       }}),
-    ObservableRegistration(Observable{"world.acLineStatus", [](int, int64_t* value) {
+    ObservableRegistration(Observable{"world.acLineStatus",
+                                      [](int, int64_t* value) {
                                           *value = sim::ThePower().acLineStatus;
                                           return true;
                                       }}),

@@ -16,8 +16,8 @@ bool ParseLevels(const std::string& word, std::vector<uint8_t>* levels) {
     size_t range = word.find("..");
     int64_t low, high;
     if (range != std::string::npos) {
-        if (!ParseInt(word.substr(0, range), &low) || !ParseInt(word.substr(range + 2), &high) || low < 0 || high > 255 ||
-            low > high)
+        if (!ParseInt(word.substr(0, range), &low) || !ParseInt(word.substr(range + 2), &high) || low < 0 ||
+            high > 255 || low > high)
             return false;
         for (int64_t level = low; level <= high; ++level) levels->push_back(static_cast<uint8_t>(level));
         return true;
@@ -54,8 +54,9 @@ std::string CheckWmi(const ScenarioLine& line) {
     if (what == "fail" || what == "hang") {
         if (line.words.size() != 3) return "wrong number of words";
         const std::string& call = line.words[2];
-        return call == "connect" || call == "query" || call == "methods" || call == "set" ? ""
-                                                                                          : "connect, query, methods or set";
+        return call == "connect" || call == "query" || call == "methods" || call == "set"
+                   ? ""
+                   : "connect, query, methods or set";
     }
     return "absent, present, current, fail, hang or ok";
 }
@@ -79,8 +80,8 @@ std::string RunWmi(ScenarioRun&, const ScenarioLine& line) {
 }
 
 const VerbRegistration wmi({"wmi", VerbKind::World,
-                            "wmi absent | present PERCENT LEVELS | current PERCENT | fail CALL | hang CALL | ok", CheckWmi,
-                            RunWmi, true});
+                            "wmi absent | present PERCENT LEVELS | current PERCENT | fail CALL | hang CALL | ok",
+                            CheckWmi, RunWmi, true});
 
 Observable Value(const char* name, std::function<bool(int64_t*)> read) {
     return Observable{name, [read](int, int64_t* value) { return read(value); }};

@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
             for (FIBITMAP* image : {reference, original, scaled})
                 if (image) FreeImage_Unload(image);
         }
-        std::printf("%-20s %7.1f dB %7.1f dB %6d  (%s)\n", filter.name, sum / names.size(), lowest, peak, worst.c_str());
+        std::printf("%-20s %7.1f dB %7.1f dB %6d  (%s)\n", filter.name, sum / names.size(), lowest, peak,
+                    worst.c_str());
     }
     FreeImage_DeInitialise();
     return status;

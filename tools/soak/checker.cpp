@@ -144,8 +144,10 @@ void CheckAfterEvent(const std::string& line, Seen& seen) {
                                  line + "'");
         }
     }
-    if (panel.brightnessLevel > 15) Fail("brightness", "brightnessLevel " + N(panel.brightnessLevel) + " after '" + line + "'");
-    if (panel.focusRow >= static_cast<uint32_t>(kRowCount)) Fail("state", "focusRow " + N(panel.focusRow) + " after '" + line + "'");
+    if (panel.brightnessLevel > 15)
+        Fail("brightness", "brightnessLevel " + N(panel.brightnessLevel) + " after '" + line + "'");
+    if (panel.focusRow >= static_cast<uint32_t>(kRowCount))
+        Fail("state", "focusRow " + N(panel.focusRow) + " after '" + line + "'");
     if (panel.activeItem < -1 || panel.activeItem >= kItemCount)
         Fail("state", "activeItem " + N(panel.activeItem) + " after '" + line + "'");
 }
@@ -166,7 +168,8 @@ void PlayRun(const std::vector<std::string>& lines) {
         if (!error.empty()) Fail("generator", "'" + text + "': " + error);
         // Events after the program has ended (a posted WM_CLOSE, say) have
         // nothing to act on.
-        if (verb->kind == VerbKind::Event && text != "start" && (!run.process.Started() || run.process.Ended())) continue;
+        if (verb->kind == VerbKind::Event && text != "start" && (!run.process.Started() || run.process.Ended()))
+            continue;
         error = verb->run(run, line);
         if (!error.empty()) Fail("generator", "'" + text + "': " + error);
         if (run.process.Started()) CheckAfterEvent(text, seen);
@@ -183,7 +186,8 @@ void PlayRun(const std::vector<std::string>& lines) {
         if (sim::LeftoverCount() != 0) Fail("leftovers", sim::Leftovers());
         int64_t value = 0;
         std::string error;
-        if (ReadObservable("world.localBlocks", &value, &error) && value != 0) Fail("leftovers", "localBlocks=" + N(value));
+        if (ReadObservable("world.localBlocks", &value, &error) && value != 0)
+            Fail("leftovers", "localBlocks=" + N(value));
         if (sim::TheDisplay().liveServiceObjects != 0)
             Fail("leftovers", "display objects=" + N(sim::TheDisplay().liveServiceObjects));
     }

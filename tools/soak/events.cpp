@@ -16,11 +16,13 @@ namespace {
 std::pair<int64_t, int64_t> Point(Random& r) {
     switch (r.Below(10)) {
     case 0: return {r.Between(-100, 900), r.Between(-100, 520)};
-    case 1: return {r.Pick(std::vector<int64_t>{INT32_MIN, INT32_MAX, -1, 0, 775, 776, 40000, -40000}),
-                    r.Pick(std::vector<int64_t>{INT32_MIN, INT32_MAX, -1, 0, 407, 408, 40000, -40000})};
+    case 1:
+        return {r.Pick(std::vector<int64_t>{INT32_MIN, INT32_MAX, -1, 0, 775, 776, 40000, -40000}),
+                r.Pick(std::vector<int64_t>{INT32_MIN, INT32_MAX, -1, 0, 407, 408, 40000, -40000})};
     case 2: return {r.Between(0, 217), r.Between(0, 407)};  // the captions
-    case 3: case 4: return {r.Between(210, 750), r.Between(0, 160)};  // the tracks
-    default: return {r.Between(190, 770), r.Between(160, 407)};       // the buttons
+    case 3:
+    case 4: return {r.Between(210, 750), r.Between(0, 160)};     // the tracks
+    default: return {r.Between(190, 770), r.Between(160, 407)};  // the buttons
     }
 }
 
@@ -29,8 +31,8 @@ std::string PointWords(Random& r) {
     return N(p.first) + " " + N(p.second);
 }
 
-const std::vector<std::string> kKeyNames = {"up", "down", "left", "right", "pageup", "pagedown", "home", "end",
-                                            "enter", "escape", "tab", "space"};
+const std::vector<std::string> kKeyNames = {"up",   "down", "left",  "right",  "pageup", "pagedown",
+                                            "home", "end",  "enter", "escape", "tab",    "space"};
 
 std::string KeyWord(Random& r) { return r.Percent(80) ? r.Pick(kKeyNames) : N(r.Between(0, 255)); }
 
@@ -77,7 +79,8 @@ std::string Post(Random& r) {
         wParam = r.Percent(50) ? static_cast<int64_t>(kQuitCode) : OddNumber(r);
         break;
     case 2:
-        message = r.Pick(std::vector<int64_t>{UM_VOLUME_CHANGED, WM_TIMER, WM_TIMER, WM_POWERBROADCAST, WM_WTSSESSION_CHANGE});
+        message = r.Pick(
+            std::vector<int64_t>{UM_VOLUME_CHANGED, WM_TIMER, WM_TIMER, WM_POWERBROADCAST, WM_WTSSESSION_CHANGE});
         wParam = r.Percent(60) ? r.Between(0, 10) : OddNumber(r);
         break;
     case 3:
@@ -87,12 +90,14 @@ std::string Post(Random& r) {
     default:
         message = r.Pick(kSystemMessages);
         wParam = r.Percent(50) ? r.Between(0, 3) : OddNumber(r);
-        if (message == 0x0112) wParam = r.Pick(std::vector<int64_t>{0xF010, 0xF012, 0xF020, 0xF030, 0xF060, 0xF120, 0xF100, wParam});
+        if (message == 0x0112)
+            wParam = r.Pick(std::vector<int64_t>{0xF010, 0xF012, 0xF020, 0xF030, 0xF060, 0xF120, 0xF100, wParam});
         if (message == 0x0111 && r.Percent(30)) wParam = r.Between(0, 3);
         break;
     }
     if (EndsTheProgram(message, wParam) && !r.Percent(5)) wParam ^= 0x40;
-    if (message == UM_PANEL_QUIT && wParam == static_cast<int64_t>(kQuitCode) && lParam == 0 && !r.Percent(5)) lParam = 1;
+    if (message == UM_PANEL_QUIT && wParam == static_cast<int64_t>(kQuitCode) && lParam == 0 && !r.Percent(5))
+        lParam = 1;
     return "post " + Hex(static_cast<uint64_t>(message)) + " " + N(wParam) + " " + N(lParam);
 }
 
@@ -125,10 +130,13 @@ std::string Event(Random& r) {
             if (r.Percent(50)) return "set wmi ok";
             return (r.Percent(50) ? "set wmi fail " : "set wmi hang ") + WmiCall(r);
         case 0: return "set brightness " + N(r.Percent(80) ? r.Between(0, 15) : OddNumber(r) & 0xFFFFFFFF);
-        case 1: case 2: return "set volume " + N(r.Percent(70) ? r.Between(0, 65535) : OddNumber(r) & 0xFFFFFFFF);
+        case 1:
+        case 2: return "set volume " + N(r.Percent(70) ? r.Between(0, 65535) : OddNumber(r) & 0xFFFFFFFF);
         case 3: return std::string("set mute ") + (r.Percent(50) ? "on" : "off");
         case 4: return "set " + DisplayLine(r);
-        case 5: return std::string("set displayservice ") + r.Pick(std::vector<const char*>{"present", "absent", "failing"});
+        case 5:
+            return std::string("set displayservice ") +
+                   r.Pick(std::vector<const char*>{"present", "absent", "failing"});
         case 6: return "set " + AnyRegistryGarbage(r);
         case 7: return std::string("set powermanager ") + (r.Percent(70) ? "running" : "absent");
         case 8: return std::string("set osd ") + r.Pick(std::vector<const char*>{"new", "old", "absent"});
@@ -139,9 +147,11 @@ std::string Event(Random& r) {
     }
     if (kind < 68) return std::string("power ") + r.Pick(std::vector<const char*>{"ac", "battery", "unknown"});
     if (kind < 72)
-        return std::string("session ") + r.Pick(std::vector<const char*>{"logon", "connect", "disconnect", "lock", "unlock"});
+        return std::string("session ") +
+               r.Pick(std::vector<const char*>{"logon", "connect", "disconnect", "lock", "unlock"});
     if (kind < 88) return Post(r);
-    return "wait " + N(r.Percent(70) ? r.Between(0, 2600) : r.Pick(std::vector<int64_t>{25, 499, 500, 2000, 5000, 5001, 12000}));
+    return "wait " +
+           N(r.Percent(70) ? r.Between(0, 2600) : r.Pick(std::vector<int64_t>{25, 499, 500, 2000, 5000, 5001, 12000}));
 }
 
 }  // namespace soak

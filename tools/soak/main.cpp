@@ -54,11 +54,16 @@ int main(int argc, char** argv) {
     bool keepGoing = false, quiet = false;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--run-events" && i + 1 < argc) runEvents = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--jobs" && i + 1 < argc) jobs = std::max(1, std::min(64, std::atoi(argv[++i])));
-        else if (arg == "--keep-going") keepGoing = true;
-        else if (arg == "--quiet") quiet = true;
-        else return Usage();
+        if (arg == "--run-events" && i + 1 < argc)
+            runEvents = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--jobs" && i + 1 < argc)
+            jobs = std::max(1, std::min(64, std::atoi(argv[++i])));
+        else if (arg == "--keep-going")
+            keepGoing = true;
+        else if (arg == "--quiet")
+            quiet = true;
+        else
+            return Usage();
     }
     if (events <= 0) return Usage();
     std::string scratchBase = "/tmp/quellpad-soak-" + N(getpid());
@@ -78,7 +83,8 @@ int main(int argc, char** argv) {
         bool launching = played < events && (keepGoing || failures.empty());
         for (size_t i = 0; i < slots.size() && launching; ++i) {
             if (slots[i].pid) continue;
-            int count = static_cast<int>(std::min<long long>(random.Between(runEvents / 4 + 1, runEvents), events - played));
+            int count =
+                static_cast<int>(std::min<long long>(random.Between(runEvents / 4 + 1, runEvents), events - played));
             slots[i].lines = GenerateRun(random, count);
             slots[i].run = ++runs;
             played += CountEvents(slots[i].lines);
@@ -95,8 +101,8 @@ int main(int argc, char** argv) {
             ++finished;
             Outcome outcome = Judge(status, scratchOf(i));
             if (outcome.failed) {
-                std::printf("soak: run %d (seed %llu) failed: %s\n", slots[i].run, static_cast<unsigned long long>(seed),
-                            outcome.text.c_str());
+                std::printf("soak: run %d (seed %llu) failed: %s\n", slots[i].run,
+                            static_cast<unsigned long long>(seed), outcome.text.c_str());
                 failures.push_back(Failure{slots[i].run, outcome, slots[i].lines});
             }
             if (!quiet && finished % 100 == 0) {

@@ -12,10 +12,12 @@ std::string RegistryGarbage(Random& r, const std::string& hive, const std::strin
     switch (r.Below(5)) {
     case 0: return line + "dword " + N(r.Between(-2, 10));
     case 1: return line + "dword " + N(OddNumber(r));
-    case 2: return line + "text " + r.Pick(std::vector<std::string>{"1", "3", "8", "9", "-2", "abc", "2147483648", "0x5"});
+    case 2:
+        return line + "text " + r.Pick(std::vector<std::string>{"1", "3", "8", "9", "-2", "abc", "2147483648", "0x5"});
     case 3: {
         std::string hex;
-        for (int64_t i = r.Below(7); i > 0; --i) hex += "0123456789abcdef"[r.Below(16)], hex += "0123456789abcdef"[r.Below(16)];
+        for (int64_t i = r.Below(7); i > 0; --i)
+            hex += "0123456789abcdef"[r.Below(16)], hex += "0123456789abcdef"[r.Below(16)];
         return line + "bytes " + (hex.empty() ? "-" : hex) + (r.Percent(50) ? " " + N(r.Below(12)) : "");
     }
     default: return line + "delete";
@@ -74,12 +76,13 @@ std::vector<std::string> World(Random& r) {
     std::vector<std::string> lines;
     bool vista = r.Percent(50);
     lines.push_back(vista ? "os 6.0" : "os 5.1");
-    static const std::vector<std::string> screens = {"800 480", "800 600", "1024 600", "1024 768", "640 480", "776 408",
-                                                     "320 200"};
+    static const std::vector<std::string> screens = {"800 480", "800 600", "1024 600", "1024 768",
+                                                     "640 480", "776 408", "320 200"};
     if (r.Percent(60)) lines.push_back("screen " + r.Pick(screens));
     if (r.Percent(10)) lines.push_back("layered off");
     if (r.Percent(3)) lines.push_back("instance running");
-    if (r.Percent(15)) lines.push_back(std::string("wow64 ") + (r.Percent(50) ? "on" : r.Percent(50) ? "off" : "missing"));
+    if (r.Percent(15))
+        lines.push_back(std::string("wow64 ") + (r.Percent(50) ? "on" : r.Percent(50) ? "off" : "missing"));
     switch (r.Below(4)) {
     case 0: lines.push_back("acpi absent"); break;
     case 1: lines.push_back("acpi fail"); break;
@@ -95,13 +98,18 @@ std::vector<std::string> World(Random& r) {
     if (!vista || r.Percent(20)) {  // the mixer (Vista ignores it, mostly)
         switch (r.Below(8)) {
         case 0: lines.push_back("mixer none"); break;
-        case 1: lines.push_back(std::string("mixer fail ") + r.Pick(std::vector<const char*>{"waveout", "nomixer", "open"})); break;
+        case 1:
+            lines.push_back(std::string("mixer fail ") +
+                            r.Pick(std::vector<const char*>{"waveout", "nomixer", "open"}));
+            break;
         case 2: lines.push_back("mixer headphones"); break;
         default: {
             int64_t low = r.Percent(70) ? 0 : OddNumber(r) & 0xFFFFFFFF;
             int64_t high = r.Percent(60) ? 65535 : OddNumber(r) & 0xFFFFFFFF;
             std::string line = "mixer speakers " + N(low) + " " + N(high);
-            if (r.Percent(60)) line += " value " + N(r.Percent(70) ? r.Between(std::min(low, high), std::max(low, high)) : OddNumber(r) & 0xFFFFFFFF);
+            if (r.Percent(60))
+                line += " value " + N(r.Percent(70) ? r.Between(std::min(low, high), std::max(low, high))
+                                                    : OddNumber(r) & 0xFFFFFFFF);
             if (r.Percent(20)) line += " channels " + N(r.Between(1, 8));
             if (r.Percent(10)) line += " disabled";
             if (r.Percent(5)) line += " novolume";
@@ -109,8 +117,8 @@ std::vector<std::string> World(Random& r) {
             if (r.Percent(5)) line += " reportcontrols " + N(r.Between(0, 9));
             lines.push_back(line);
             for (int64_t i = r.Percent(30) ? r.Between(1, 3) : 0; i > 0; --i) {
-                static const std::vector<std::string> types = {"mute", "mux", "singleselect", "multipleselect", "mixer",
-                                                               "volume", "0x50030001"};
+                static const std::vector<std::string> types = {"mute",  "mux",    "singleselect", "multipleselect",
+                                                               "mixer", "volume", "0x50030001"};
                 std::string control = "mixer control " + r.Pick(types);
                 if (r.Percent(30)) control += " uniform";
                 if (r.Percent(30)) control += " items " + N(r.Between(0, 6));
@@ -126,7 +134,9 @@ std::vector<std::string> World(Random& r) {
         for (int64_t i = r.Between(0, 3); i > 0; --i) {
             static const std::vector<std::string> forms = {"speakers", "speakers", "headphones", "lineout", "0", "99"};
             std::string line = "endpoint " + r.Pick(forms);
-            if (r.Percent(60)) line += " " + std::string(r.Pick(std::vector<std::string>{"0.0", "1.0", "0.5", "0.33", "0.999", "0.0001"}));
+            if (r.Percent(60))
+                line += " " +
+                        std::string(r.Pick(std::vector<std::string>{"0.0", "1.0", "0.5", "0.33", "0.999", "0.0001"}));
             if (r.Percent(15)) line += " muted";
             if (r.Percent(10)) line += " noproperty";
             if (r.Percent(10)) line += " noactivate";
@@ -139,10 +149,13 @@ std::vector<std::string> World(Random& r) {
     if (r.Percent(70)) lines.push_back("colorengine running");
     if (r.Percent(75)) lines.push_back("powermanager running");
     if (r.Percent(60)) lines.push_back(std::string("osd ") + r.Pick(std::vector<const char*>{"new", "old", "absent"}));
-    if (r.Percent(30)) lines.push_back(std::string("power-source ") + r.Pick(std::vector<const char*>{"ac", "battery", "unknown"}));
+    if (r.Percent(30))
+        lines.push_back(std::string("power-source ") + r.Pick(std::vector<const char*>{"ac", "battery", "unknown"}));
     if (r.Percent(50)) {
-        lines.push_back("scheme " + (r.Percent(85) ? r.Pick(kSchemes)
-                                                   : std::string(r.Pick(std::vector<const char*>{"fail", "nofunction", "nolibrary"}))));
+        lines.push_back("scheme " +
+                        (r.Percent(85)
+                             ? r.Pick(kSchemes)
+                             : std::string(r.Pick(std::vector<const char*>{"fail", "nofunction", "nolibrary"}))));
     }
     return lines;
 }

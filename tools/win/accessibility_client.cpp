@@ -226,8 +226,8 @@ int main(int argc, char** argv) {
     const std::string panelName = StringOf(IDS_ACCESSIBLE_PANEL);
     Check(Name(root, CHILDID_SELF) == panelName && Role(root) == ROLE_SYSTEM_CLIENT, "the panel is named " + panelName);
     // Vista shows no colour row.
-    std::vector<std::string> vista = {StringOf(IDS_ROW_BRIGHTNESS), StringOf(IDS_ROW_VOLUME), StringOf(IDS_ROW_RESOLUTION),
-                                      StringOf(IDS_ROW_POWER_MODE)};
+    std::vector<std::string> vista = {StringOf(IDS_ROW_BRIGHTNESS), StringOf(IDS_ROW_VOLUME),
+                                      StringOf(IDS_ROW_RESOLUTION), StringOf(IDS_ROW_POWER_MODE)};
     std::vector<std::string> xp = {StringOf(IDS_ROW_BRIGHTNESS), StringOf(IDS_ROW_VOLUME), StringOf(IDS_ROW_RESOLUTION),
                                    StringOf(IDS_ROW_COLOR_MODE), StringOf(IDS_ROW_POWER_MODE)};
     Check(rows == vista || rows == xp, "its rows are named by their captions, top to bottom");
@@ -263,11 +263,14 @@ int main(int argc, char** argv) {
           "then the keyboard's node focused: " + (first < events.size() ? events[first].name : std::string("none")));
     size_t down = first + 1;
     while (down < events.size() && events[down].event != EVENT_OBJECT_FOCUS) ++down;
-    bool downHeld = first < events.size() && down < events.size() && RowOf(events[down].child) != RowOf(events[first].child) &&
+    bool downHeld = first < events.size() && down < events.size() &&
+                    RowOf(events[down].child) != RowOf(events[first].child) &&
                     (events[down].state & STATE_SYSTEM_FOCUSED);
-    Check(downHeld, "Down: the focus on another row, focused: " + (down < events.size() ? events[down].name : std::string("none")));
+    Check(downHeld, "Down: the focus on another row, focused: " +
+                        (down < events.size() ? events[down].name : std::string("none")));
     size_t right = down + 1;
-    while (right < events.size() && events[right].event != EVENT_OBJECT_FOCUS && events[right].event != EVENT_OBJECT_VALUECHANGE)
+    while (right < events.size() && events[right].event != EVENT_OBJECT_FOCUS &&
+           events[right].event != EVENT_OBJECT_VALUECHANGE)
         ++right;
     bool rightHeld = downHeld && right < events.size() && RowOf(events[right].child) == RowOf(events[down].child) &&
                      (events[right].event == EVENT_OBJECT_VALUECHANGE ||

@@ -42,7 +42,8 @@ int SetMode(UINT32 size, const void* record) {
     if (!service) return 1;
     UINT32 status = 0xFFFFFFFF;
     HRESULT result = reinterpret_cast<SetModeSlot>(SlotOf(service, kSetModeSlot))(service, size, record, &status);
-    std::printf("hr 0x%08lx status %ld\n", static_cast<unsigned long>(result), static_cast<long>(static_cast<INT32>(status)));
+    std::printf("hr 0x%08lx status %ld\n", static_cast<unsigned long>(result),
+                static_cast<long>(static_cast<INT32>(status)));
     service->Release();
     return 0;
 }

@@ -48,7 +48,9 @@ struct Random {
     uint64_t Below(uint64_t n) { return Next() % n; }
     bool Percent(int p) { return static_cast<int>(Below(100)) < p; }
     template <typename T>
-    T Pick(const std::vector<T>& values) { return values[Below(values.size())]; }
+    T Pick(const std::vector<T>& values) {
+        return values[Below(values.size())];
+    }
 };
 
 // Numbers at the edges as often as any other.
@@ -98,10 +100,10 @@ const std::vector<uint64_t> kSystemCommands = {0xF000, 0xF010, 0xF012, 0xF020, 0
 // The commands the companions know, with values around them.
 uint64_t CompanionCommand(Random& r) {
     switch (r.Below(4)) {
-    case 0: return kColorPresetCommand | (r.Below(9) << 16);           // colour preset 0..8
-    case 1: return kVistaPowerCommand | (r.Below(6) << 16);            // Vista power mode 0..5
-    case 2: return kOsdCommand | (r.Below(10) << 16);                  // on-screen display code
-    default: return kXpPowerCommandBase + r.Below(10);                // XP step 0..9
+    case 0: return kColorPresetCommand | (r.Below(9) << 16);  // colour preset 0..8
+    case 1: return kVistaPowerCommand | (r.Below(6) << 16);   // Vista power mode 0..5
+    case 2: return kOsdCommand | (r.Below(10) << 16);         // on-screen display code
+    default: return kXpPowerCommandBase + r.Below(10);        // XP step 0..9
     }
 }
 
@@ -134,7 +136,8 @@ Message RandomMessage(Random& r) {
     default:
         m.message = r.Pick(kSystemMessages);
         m.wParam = static_cast<WPARAM>(r.Percent(50) ? r.Below(4) : OddNumber(r));
-        if (m.message == WM_SYSCOMMAND && r.Percent(70)) m.wParam = static_cast<WPARAM>(r.Pick(kSystemCommands) | r.Below(16));
+        if (m.message == WM_SYSCOMMAND && r.Percent(70))
+            m.wParam = static_cast<WPARAM>(r.Pick(kSystemCommands) | r.Below(16));
         if (m.message == WM_TIMER && r.Percent(50)) m.wParam = static_cast<WPARAM>(r.Below(8));
         break;
     }
@@ -191,8 +194,8 @@ bool Number(const char* text, unsigned long long* value) {
 
 std::string Describe(const Message& m) {
     char text[96];
-    std::snprintf(text, sizeof text, "0x%04x 0x%" PRIx64 " 0x%" PRIx64, m.message,
-                  static_cast<uint64_t>(m.wParam), static_cast<uint64_t>(m.lParam));
+    std::snprintf(text, sizeof text, "0x%04x 0x%" PRIx64 " 0x%" PRIx64, m.message, static_cast<uint64_t>(m.wParam),
+                  static_cast<uint64_t>(m.lParam));
     return text;
 }
 
@@ -233,8 +236,12 @@ int main(int argc, char** argv) {
         std::vector<HWND> children;
         EnumChildWindows(window, AddChild, reinterpret_cast<LPARAM>(&children));
         for (size_t i = 0; i < children.size(); ++i)
-            targets.push_back(
-                {std::string(program.name) + "/child" + std::to_string(i + 1), children[i], window, process, isPanel, {}});
+            targets.push_back({std::string(program.name) + "/child" + std::to_string(i + 1),
+                               children[i],
+                               window,
+                               process,
+                               isPanel,
+                               {}});
     }
     for (const Target& target : targets) std::printf("target %s\n", target.name.c_str());
     if (targets.empty()) return 3;
@@ -268,7 +275,8 @@ int main(int argc, char** argv) {
                         IsWindow(each.window) ? "stopped answering" : "is gone", sent);
             for (const Target& other : targets)
                 if (other.process == each.process)
-                    for (const std::string& text : other.recent) std::printf("  %s %s\n", other.name.c_str(), text.c_str());
+                    for (const std::string& text : other.recent)
+                        std::printf("  %s %s\n", other.name.c_str(), text.c_str());
             return false;
         }
         return true;
@@ -284,7 +292,8 @@ int main(int argc, char** argv) {
             if (std::sscanf(line, "%63s %llx %llx %llx", name, &message, &wParam, &lParam) != 4) continue;
             for (Target& target : targets)
                 if (target.name == name)
-                    post(target, {static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)});
+                    post(target,
+                         {static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)});
         } else {
             Target& target = targets[r.Below(targets.size())];
             Message m = RandomMessage(r);

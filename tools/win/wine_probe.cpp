@@ -118,12 +118,8 @@ LRESULT CALLBACK TrivialWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         EndPaint(window, &paint);
         return 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -150,7 +146,8 @@ int main(int argc, char** argv) {
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "start") == 0)
         return Start(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
     if (argc == 6 && std::strcmp(argv[1], "show") == 0)
-        return Show(argv[2], argv[3], (UINT)std::strtoul(argv[4], nullptr, 0), (WPARAM)std::strtoul(argv[5], nullptr, 0));
+        return Show(argv[2], argv[3], (UINT)std::strtoul(argv[4], nullptr, 0),
+                    (WPARAM)std::strtoul(argv[5], nullptr, 0));
     if (argc == 6 && std::strcmp(argv[1], "post") == 0) {
         HWND window = FindWindowA(argv[2], argv[3]);
         return window && PostMessageA(window, (UINT)std::strtoul(argv[4], nullptr, 0),

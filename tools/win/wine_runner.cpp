@@ -63,7 +63,7 @@ struct State {
     DWORD exitCode = 0;
     HWND panel = nullptr;
     HHOOK hooks[2] = {nullptr, nullptr};
-    long logFrom = 0;  // where the messages of the last event begin in the log
+    long logFrom = 0;          // where the messages of the last event begin in the log
     bool postRefused = false;  // the latest post
     bool powerWanted = false;
     PROCESS_INFORMATION power{};
@@ -159,8 +159,10 @@ bool RunAndWait(const std::string& commandLine) {
         return false;
     bool ended = WaitForSingleObject(process.hProcess, kStartLimitMs) == WAIT_OBJECT_0;
     DWORD status = 1;
-    if (ended) GetExitCodeProcess(process.hProcess, &status);
-    else TerminateProcess(process.hProcess, 1);
+    if (ended)
+        GetExitCodeProcess(process.hProcess, &status);
+    else
+        TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     return ended && status == 0;
@@ -242,25 +244,36 @@ bool ReadValue(const std::string& name, int64_t* value) {
     if (name == "world.lastOsdCommand") return PowerLogValue("osd", true, value);
     if (name.compare(0, 12, "world.editor") == 0) {
         if (!state.editor) return false;
-        if (name == "world.editorForeground") *value = GetForegroundWindow() == state.editor;
-        else if (name == "world.editorFocus") *value = FocusOf(GetCurrentThreadId()) == state.editor;
-        else if (name == "world.editorKeys") *value = state.editorKeys;
-        else return false;
+        if (name == "world.editorForeground")
+            *value = GetForegroundWindow() == state.editor;
+        else if (name == "world.editorFocus")
+            *value = FocusOf(GetCurrentThreadId()) == state.editor;
+        else if (name == "world.editorKeys")
+            *value = state.editorKeys;
+        else
+            return false;
         return true;
     }
     if (!state.panel || !IsWindow(state.panel)) return false;
     RECT rect;
-    if (name == "window.visible") *value = IsWindowVisible(state.panel) ? 1 : 0;
-    else if (name == "window.topmost") *value = (GetWindowLongA(state.panel, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0;
-    else if (name == "window.x" && GetWindowRect(state.panel, &rect)) *value = rect.left;
-    else if (name == "window.y" && GetWindowRect(state.panel, &rect)) *value = rect.top;
+    if (name == "window.visible")
+        *value = IsWindowVisible(state.panel) ? 1 : 0;
+    else if (name == "window.topmost")
+        *value = (GetWindowLongA(state.panel, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0;
+    else if (name == "window.x" && GetWindowRect(state.panel, &rect))
+        *value = rect.left;
+    else if (name == "window.y" && GetWindowRect(state.panel, &rect))
+        *value = rect.top;
     else if (name == "window.alpha") {
         BYTE alpha = 0;
         DWORD flags = 0;
         *value = GetLayeredWindowAttributes(state.panel, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) ? alpha : -1;
-    } else if (name == "world.foreground") *value = GetForegroundWindow() == state.panel;
-    else if (name == "world.focus") *value = FocusOf(GetWindowThreadProcessId(state.panel, nullptr)) == state.panel;
-    else return false;
+    } else if (name == "world.foreground")
+        *value = GetForegroundWindow() == state.panel;
+    else if (name == "world.focus")
+        *value = FocusOf(GetWindowThreadProcessId(state.panel, nullptr)) == state.panel;
+    else
+        return false;
     return true;
 }
 
@@ -328,8 +341,10 @@ std::string StateNames(LONG flags) {
     static const struct {
         LONG flag;
         const char* name;
-    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"}, {STATE_SYSTEM_CHECKED, "checked"},
-                 {STATE_SYSTEM_FOCUSED, "focused"},         {STATE_SYSTEM_INVISIBLE, "invisible"},
+    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+                 {STATE_SYSTEM_CHECKED, "checked"},
+                 {STATE_SYSTEM_FOCUSED, "focused"},
+                 {STATE_SYSTEM_INVISIBLE, "invisible"},
                  {STATE_SYSTEM_FOCUSABLE, "focusable"}};
     std::string text;
     for (const auto& name : names)
@@ -354,15 +369,21 @@ bool ReadText(const std::string& name, const std::string& key, std::string* text
     CBstr answer;
     VARIANT variant;
     VariantInit(&variant);
-    if (name == "a11y.name" && node->get_accName(Self(), answer.Out()) == S_OK) *text = Narrow(answer.Get());
-    else if (name == "a11y.value" && node->get_accValue(Self(), answer.Out()) == S_OK) *text = Narrow(answer.Get());
-    else if (name == "a11y.action" && node->get_accDefaultAction(Self(), answer.Out()) == S_OK) *text = Narrow(answer.Get());
-    else if (name == "a11y.role" && node->get_accRole(Self(), &variant) == S_OK && variant.vt == VT_I4) *text = RoleName(variant.lVal);
-    else if (name == "a11y.state" && node->get_accState(Self(), &variant) == S_OK && variant.vt == VT_I4) *text = StateNames(variant.lVal);
+    if (name == "a11y.name" && node->get_accName(Self(), answer.Out()) == S_OK)
+        *text = Narrow(answer.Get());
+    else if (name == "a11y.value" && node->get_accValue(Self(), answer.Out()) == S_OK)
+        *text = Narrow(answer.Get());
+    else if (name == "a11y.action" && node->get_accDefaultAction(Self(), answer.Out()) == S_OK)
+        *text = Narrow(answer.Get());
+    else if (name == "a11y.role" && node->get_accRole(Self(), &variant) == S_OK && variant.vt == VT_I4)
+        *text = RoleName(variant.lVal);
+    else if (name == "a11y.state" && node->get_accState(Self(), &variant) == S_OK && variant.vt == VT_I4)
+        *text = StateNames(variant.lVal);
     else if (name == "a11y.location") {
         LONG left = 0, top = 0, width = 0, height = 0;
         if (node->accLocation(&left, &top, &width, &height, Self()) == S_OK)
-            *text = std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " + std::to_string(height);
+            *text = std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
+                    std::to_string(height);
     }
     VariantClear(&variant);
     node->Release();
@@ -412,7 +433,8 @@ std::string ResetRegistry() {
             int64_t number = 0;
             ParseInt(line.words[5], &number);
             DWORD data = static_cast<DWORD>(number);
-            result = RegSetValueExA(key, line.words[3].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+            result = RegSetValueExA(key, line.words[3].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                                    sizeof data);
         } else {
             const std::string& text = line.words[5];
             result = RegSetValueExA(key, line.words[3].c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
@@ -566,8 +588,8 @@ std::string RunLine(const ScenarioLine& line) {
     if (verb == "quit") return Quit();
     if (verb == "post") {
         int64_t message, wParam, lParam;
-        if (line.words.size() != 4 || !ScenarioMessageNumber(line.words[1], &message) || !ParseInt(line.words[2], &wParam) ||
-            !ParseInt(line.words[3], &lParam))
+        if (line.words.size() != 4 || !ScenarioMessageNumber(line.words[1], &message) ||
+            !ParseInt(line.words[2], &wParam) || !ParseInt(line.words[3], &lParam))
             return "post MESSAGE WPARAM LPARAM";
         return Post(static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
     }
@@ -590,7 +612,8 @@ std::string RunLine(const ScenarioLine& line) {
         std::string wanted;
         for (size_t i = 2; i < line.words.size(); ++i) wanted += (i > 2 ? " " : "") + line.words[i];
         std::string text;
-        if (!ReadText(line.words[1].substr(0, open), line.words[1].substr(open + 1, line.words[1].size() - open - 2), &text))
+        if (!ReadText(line.words[1].substr(0, open), line.words[1].substr(open + 1, line.words[1].size() - open - 2),
+                      &text))
             return "a node at " + line.words[1] + " of the accessible tree";
         Expectation(text == wanted, line, text);
         return "";
@@ -603,7 +626,8 @@ std::string RunLine(const ScenarioLine& line) {
         return "";
     }
     if (verb == "expect-sequence") {
-        const sequences::NamedSequence* sequence = line.words.size() == 2 ? sequences::FindSequence(line.words[1]) : nullptr;
+        const sequences::NamedSequence* sequence = line.words.size() == 2 ? sequences::FindSequence(line.words[1])
+                                                                          : nullptr;
         if (!sequence) return "expect-sequence show|hide|teardown";
         std::string difference = sequences::Compare(*sequence, LoggedSince(state.logFrom));
         Expectation(difference.empty(), line, "\n" + difference);
@@ -624,7 +648,8 @@ void EndRun() {
     if (state.power.hProcess) {
         HWND power = FindWindowA(POWER_MANAGER_CLASS, POWER_MANAGER_TITLE);
         if (power) PostMessageA(power, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(state.power.hProcess, kExitLimitMs) != WAIT_OBJECT_0) TerminateProcess(state.power.hProcess, 1);
+        if (WaitForSingleObject(state.power.hProcess, kExitLimitMs) != WAIT_OBJECT_0)
+            TerminateProcess(state.power.hProcess, 1);
         CloseHandle(state.power.hProcess);
         CloseHandle(state.power.hThread);
     }
@@ -662,8 +687,8 @@ int main(int argc, char** argv) {
     bool started = false;
     for (const ScenarioLine& line : file.lines) {
         const std::string& verb = line.words[0];
-        bool world = verb == "os" || verb == "editor" || verb == "powermanager" || verb == "osd" || verb == "registry" ||
-                     verb == "displayservice";
+        bool world = verb == "os" || verb == "editor" || verb == "powermanager" || verb == "osd" ||
+                     verb == "registry" || verb == "displayservice";
         if (world && started) {
             runs.emplace_back();
             started = false;

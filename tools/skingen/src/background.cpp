@@ -11,10 +11,10 @@ namespace skingen {
 namespace {
 
 // Geometry of the background: frame, caption column, rules, tracks.
-constexpr int kFrame = 2;                  // white frame width
+constexpr int kFrame = 2;                            // white frame width
 constexpr int kInnerRight = kPanelWidth - kFrame;    // 774 (exclusive)
 constexpr int kInnerBottom = kPanelHeight - kFrame;  // 406 (exclusive)
-constexpr int kColumnRight = 184;          // caption column is x 2..183
+constexpr int kColumnRight = 184;                    // caption column is x 2..183
 constexpr int kTrackLeft = 220, kTrackRight = 738;   // inclusive
 constexpr int kMinusLeft = 196, kPlusLeft = 751, kSignWidth = 12;
 
@@ -27,11 +27,7 @@ struct Band {
 };
 
 std::vector<Band> bandsFor(bool vista) {
-    if (vista)
-        return {{2, 81, "BRIGHTNESS"},
-                {84, 162, "VOLUME"},
-                {165, 243, "RESOLUTION"},
-                {246, 405, "POWER MODE"}};
+    if (vista) return {{2, 81, "BRIGHTNESS"}, {84, 162, "VOLUME"}, {165, 243, "RESOLUTION"}, {246, 405, "POWER MODE"}};
     return {{2, 81, "BRIGHTNESS"},
             {84, 162, "VOLUME"},
             {165, 243, "RESOLUTION"},
@@ -141,8 +137,7 @@ cairo_surface_t* renderBackground(bool vista, int dpi) {
     drawCaptionColumn(cr);
 
     const std::vector<Band> bands = bandsFor(vista);
-    for (size_t i = 0; i + 1 < bands.size(); ++i)
-        engravedHorizontal(cr, bands[i].bottom + 1, kFrame, kInnerRight);
+    for (size_t i = 0; i + 1 < bands.size(); ++i) engravedHorizontal(cr, bands[i].bottom + 1, kFrame, kInnerRight);
     engravedVertical(cr, kColumnRight, kFrame, kInnerBottom);
 
     drawTrack(cr, 40);

@@ -48,8 +48,7 @@ double groupFontSize(cairo_t* cr, Group group) {
     for (const auto& item : items())
         if (item.group == group) captions.push_back(item.caption);
     const CaptionLayout lay = captionLayout(group);
-    const double size =
-        fitFontSize(cr, captions, lay.right - lay.left, lay.maxSize, lay.minSize, true);
+    const double size = fitFontSize(cr, captions, lay.right - lay.left, lay.maxSize, lay.minSize, true);
     cache[group] = size;
     return size;
 }
@@ -59,8 +58,7 @@ void drawCaption(cairo_t* cr, const ItemSpec& item, Look look, int h) {
     const CaptionLayout lay = captionLayout(item.group);
     setFont(cr, groupFontSize(cr, item.group), true);
     const double w = textWidth(cr, item.caption);
-    const double x =
-        std::round(lay.centred ? (lay.left + lay.right - w) / 2.0 : lay.left);
+    const double x = std::round(lay.centred ? (lay.left + lay.right - w) / 2.0 : lay.left);
     const double y = centredBaseline(cr, h / 2.0);
     setRgb(cr, p.shadow, p.shadowAlpha);
     showText(cr, x, y + 1, item.caption);

@@ -63,14 +63,10 @@ const std::vector<ItemSpec>& items() {
         {"Power6 XP", Group::PowerXp, fromBase(193), "Presentation", PowerIcon::None},
         {"Power7 XP", Group::PowerXp, fromBase(197), "CD Audio", PowerIcon::None},
         {"Power8 XP", Group::PowerXp, fromBase(201), "Battery Saving", PowerIcon::None},
-        {"Power1 Vista", Group::PowerVista, fromBase(206), "High Performance Mode",
-         PowerIcon::Gauge},
-        {"Power2 Vista", Group::PowerVista, fromBase(210), "Entertainment Mode",
-         PowerIcon::ClapperDisc},
-        {"Power3 Vista", Group::PowerVista, fromBase(214), "Quiet Office Mode",
-         PowerIcon::Folders},
-        {"Power4 Vista", Group::PowerVista, fromBase(218), "Battery Saving Mode",
-         PowerIcon::Battery},
+        {"Power1 Vista", Group::PowerVista, fromBase(206), "High Performance Mode", PowerIcon::Gauge},
+        {"Power2 Vista", Group::PowerVista, fromBase(210), "Entertainment Mode", PowerIcon::ClapperDisc},
+        {"Power3 Vista", Group::PowerVista, fromBase(214), "Quiet Office Mode", PowerIcon::Folders},
+        {"Power4 Vista", Group::PowerVista, fromBase(218), "Battery Saving Mode", PowerIcon::Battery},
     };
     return list;
 }

@@ -43,8 +43,10 @@ public:
         }
         y_ += kPanelHeight + kLabelHeight + kGap;
 
-        heading("Composed as the panel paints them (panel layout; a few items "
-                "Focused, Highlighted or Disabled)", 14);
+        heading(
+            "Composed as the panel paints them (panel layout; a few items "
+            "Focused, Highlighted or Disabled)",
+            14);
         x = kMargin;
         for (bool vista : {false, true}) {
             cairo_surface_t* img = draw_ ? renderPreview(dir_, vista) : nullptr;
@@ -63,8 +65,7 @@ public:
             const int blockWidth = 4 * s.w + 3 * kCellGap;
             if (first || item.group != current) {
                 if (!first) y_ += lineHeight + kGap;
-                heading(std::string(groupTitle(item.group)) + ", " + std::to_string(s.w) +
-                            " x " + std::to_string(s.h) +
+                heading(std::string(groupTitle(item.group)) + ", " + std::to_string(s.w) + " x " + std::to_string(s.h) +
                             " RGBA; looks Normal, Focused, Highlighted, Disabled",
                         14);
                 current = item.group;
@@ -155,8 +156,7 @@ private:
             const int cx = x + int(look) * (s.w + kCellGap);
             if (draw_) {
                 cairo_surface_t* img = load(id);
-                if (cairo_image_surface_get_width(img) != s.w ||
-                    cairo_image_surface_get_height(img) != s.h)
+                if (cairo_image_surface_get_width(img) != s.w || cairo_image_surface_get_height(img) != s.h)
                     throw std::runtime_error(std::to_string(id) + ".png has a wrong size");
                 cell(img, cx, y + kTitleHeight, std::to_string(id) + " " + lookName(look));
                 cairo_surface_destroy(img);

@@ -65,8 +65,8 @@ double capHeight(cairo_t* cr) {
     return -ext.y_bearing;
 }
 
-double fitFontSize(cairo_t* cr, const std::vector<std::string>& captions, double maxWidth,
-                   double maxSize, double minSize, bool bold, double spacing) {
+double fitFontSize(cairo_t* cr, const std::vector<std::string>& captions, double maxWidth, double maxSize,
+                   double minSize, bool bold, double spacing) {
     for (double size = maxSize; size > minSize; size -= 0.5) {
         setFont(cr, size, bold);
         bool fits = true;
@@ -93,8 +93,6 @@ void showText(cairo_t* cr, double x, double y, const std::string& text, double s
     }
 }
 
-double centredBaseline(cairo_t* cr, double centreY) {
-    return std::round(centreY + capHeight(cr) / 2.0);
-}
+double centredBaseline(cairo_t* cr, double centreY) { return std::round(centreY + capHeight(cr) / 2.0); }
 
 }  // namespace skingen

@@ -40,8 +40,8 @@ double capHeight(cairo_t* cr);
 
 // Largest font size in [minSize, maxSize] (half-pixel steps) at which every
 // caption fits in maxWidth.
-double fitFontSize(cairo_t* cr, const std::vector<std::string>& captions, double maxWidth,
-                   double maxSize, double minSize, bool bold, double spacing = 0.0);
+double fitFontSize(cairo_t* cr, const std::vector<std::string>& captions, double maxWidth, double maxSize,
+                   double minSize, bool bold, double spacing = 0.0);
 
 // Draws `text` with its baseline at y, starting at x, letter by letter when
 // spacing is non-zero.

@@ -30,17 +30,17 @@ Bytes dibEntry(cairo_surface_t* s) {
     const int maskStride = ((w + 31) / 32) * 4;
 
     Bytes b;
-    put32(b, 40);            // biSize
-    put32(b, uint32_t(w));   // biWidth
-    put32(b, uint32_t(2 * h));  // biHeight: colour bitmap plus mask
-    put16(b, 1);             // biPlanes
-    put16(b, 32);            // biBitCount
-    put32(b, 0);             // biCompression = BI_RGB
+    put32(b, 40);                                    // biSize
+    put32(b, uint32_t(w));                           // biWidth
+    put32(b, uint32_t(2 * h));                       // biHeight: colour bitmap plus mask
+    put16(b, 1);                                     // biPlanes
+    put16(b, 32);                                    // biBitCount
+    put32(b, 0);                                     // biCompression = BI_RGB
     put32(b, uint32_t(w * h * 4 + maskStride * h));  // biSizeImage
-    put32(b, 0);             // biXPelsPerMeter
-    put32(b, 0);             // biYPelsPerMeter
-    put32(b, 0);             // biClrUsed
-    put32(b, 0);             // biClrImportant
+    put32(b, 0);                                     // biXPelsPerMeter
+    put32(b, 0);                                     // biYPelsPerMeter
+    put32(b, 0);                                     // biClrUsed
+    put32(b, 0);                                     // biClrImportant
 
     for (int y = h - 1; y >= 0; --y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);

@@ -7,8 +7,7 @@ namespace skingen {
 
 enum class Look { Normal = 0, Focused = 1, Highlighted = 2, Disabled = 3 };
 
-constexpr std::array<Look, 4> kAllLooks = {Look::Normal, Look::Focused, Look::Highlighted,
-                                           Look::Disabled};
+constexpr std::array<Look, 4> kAllLooks = {Look::Normal, Look::Focused, Look::Highlighted, Look::Disabled};
 
 struct Rgb {
     double r, g, b;  // 0..255

@@ -95,9 +95,7 @@ void checkIdTable() {
     if (allIds() != expected) throw std::logic_error("resource id table is inconsistent");
 }
 
-std::string pathOf(const std::string& dir, int id) {
-    return (fs::path(dir) / (std::to_string(id) + ".png")).string();
-}
+std::string pathOf(const std::string& dir, int id) { return (fs::path(dir) / (std::to_string(id) + ".png")).string(); }
 
 // The 90 images of the skin at one DPI.
 void writeImages(const std::string& dir, int dpi) {

@@ -19,8 +19,7 @@ unsigned be32(const unsigned char* p) {
 Ihdr readIhdr(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char head[29] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
-        throw std::runtime_error(path + ": too short for a PNG");
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) throw std::runtime_error(path + ": too short for a PNG");
     static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     for (int i = 0; i < 8; ++i)
         if (head[i] != kSig[i]) throw std::runtime_error(path + ": not a PNG");
@@ -39,12 +38,10 @@ Ihdr readIhdr(const std::string& path) {
 void writePng(cairo_surface_t* surface, const std::string& path, PngColor expected) {
     cairo_surface_flush(surface);
     const cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
-    if (st != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(path + ": " + cairo_status_to_string(st));
+    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(path + ": " + cairo_status_to_string(st));
     const Ihdr h = readIhdr(path);
     if (h.bitDepth != 8 || h.colorType != int(expected))
-        throw std::runtime_error(path + ": written with bit depth " +
-                                 std::to_string(h.bitDepth) + ", colour type " +
+        throw std::runtime_error(path + ": written with bit depth " + std::to_string(h.bitDepth) + ", colour type " +
                                  std::to_string(h.colorType) + "; expected 8-bit type " +
                                  std::to_string(int(expected)));
     if (int(h.width) != cairo_image_surface_get_width(surface) ||

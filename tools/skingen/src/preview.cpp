@@ -26,8 +26,7 @@ void place(cairo_t* cr, const std::string& dir, int id, int x, int y) {
 }  // namespace
 
 cairo_surface_t* renderPreview(const std::string& dir, bool vista) {
-    cairo_surface_t* out =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPanelWidth, kPanelHeight);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPanelWidth, kPanelHeight);
     cairo_t* cr = cairo_create(out);
     place(cr, dir, vista ? 205 : 130, 0, 0);
 
@@ -38,15 +37,13 @@ cairo_surface_t* renderPreview(const std::string& dir, bool vista) {
 
     const char* res[3] = {"Res800x480", "Res800x600", "Res1024x600"};
     const int resX[3] = {198, 385, 574};
-    for (int k = 0; k < 3; ++k)
-        place(cr, dir, idOf(res[k], k == 2 ? Look::Highlighted : Look::Normal), resX[k], 168);
+    for (int k = 0; k < 3; ++k) place(cr, dir, idOf(res[k], k == 2 ? Look::Highlighted : Look::Normal), resX[k], 168);
 
     if (!vista) {
-        const char* colours[6] = {"ColorNormal", "ColorGamma",  "ColorVivid",
-                                  "ColorTheater", "ColorSoft", "ColorMyProfile"};
+        const char* colours[6] = {"ColorNormal",  "ColorGamma", "ColorVivid",
+                                  "ColorTheater", "ColorSoft",  "ColorMyProfile"};
         for (int k = 0; k < 6; ++k)
-            place(cr, dir, idOf(colours[k], k == 2 ? Look::Highlighted : Look::Normal),
-                  198 + 94 * k, 248);
+            place(cr, dir, idOf(colours[k], k == 2 ? Look::Highlighted : Look::Normal), 198 + 94 * k, 248);
         const int px[4] = {198, 339, 480, 621};
         for (int k = 0; k < 8; ++k) {
             const std::string name = "Power" + std::to_string(k + 1) + " XP";

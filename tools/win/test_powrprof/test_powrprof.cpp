@@ -66,7 +66,10 @@ bool HexDigits(const char* text, int count, unsigned long* value) {
     *value = 0;
     for (int i = 0; i < count; ++i) {
         char c = text[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
         if (digit < 0) return false;
         *value = *value << 4 | static_cast<unsigned long>(digit);
     }
@@ -74,7 +77,8 @@ bool HexDigits(const char* text, int count, unsigned long* value) {
 }
 
 bool ParseGuid(const char* text, GUID* guid) {
-    if (std::strlen(text) != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+    if (std::strlen(text) != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
     unsigned long part;
     if (!HexDigits(text, 8, &part)) return false;
     guid->Data1 = part;
@@ -352,10 +356,12 @@ DWORD WINAPI PowerSetUserConfiguredDCPowerMode(const GUID* mode) {
 BOOLEAN WINAPI GetActivePwrScheme(UINT* scheme) {
     if (!scheme) return FALSE;
     CRegistryKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, KEY_READ, key.Out()) != ERROR_SUCCESS) return FALSE;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\PowerCfg", 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
+        return FALSE;
     char text[16] = {};
     DWORD size = sizeof text - 1;
-    LONG result = RegQueryValueExA(key.Get(), "CurrentPowerPolicy", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+    LONG result =
+        RegQueryValueExA(key.Get(), "CurrentPowerPolicy", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
     if (result != ERROR_SUCCESS) return FALSE;
     *scheme = static_cast<UINT>(std::strtoul(text, nullptr, 10));
     return TRUE;

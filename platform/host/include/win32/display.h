@@ -27,7 +27,10 @@
 #define DISP_CHANGE_BADFLAGS (-4)
 #define DISP_CHANGE_BADPARAM (-5)
 
-struct POINTL { LONG x; LONG y; };
+struct POINTL {
+    LONG x;
+    LONG y;
+};
 
 // The ANSI device mode record, 156 bytes: the printer members and the display
 // members share the 16 bytes after dmFields.

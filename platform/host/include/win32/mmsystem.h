@@ -174,8 +174,8 @@ typedef MIXERCONTROLDETAILS* LPMIXERCONTROLDETAILS;
 #pragma pack(pop)
 
 UINT mixerGetNumDevs();
-MMRESULT waveOutOpen(LPHWAVEOUT waveOut, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
-                     DWORD_PTR instance, DWORD flags);
+MMRESULT waveOutOpen(LPHWAVEOUT waveOut, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
+                     DWORD flags);
 MMRESULT waveOutClose(HWAVEOUT waveOut);
 MMRESULT mixerGetID(HMIXEROBJ object, UINT* mixerId, DWORD flags);
 MMRESULT mixerOpen(LPHMIXER mixer, UINT mixerId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);

@@ -59,7 +59,11 @@ typedef BOOL* PBOOL;
 typedef LONG* PLONG;
 
 typedef void* HANDLE;
-#define QP_DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
+#define QP_DECLARE_HANDLE(name) \
+    struct name##__ {           \
+        int unused;             \
+    };                          \
+    typedef struct name##__* name
 QP_DECLARE_HANDLE(HWND);
 QP_DECLARE_HANDLE(HINSTANCE);
 QP_DECLARE_HANDLE(HICON);
@@ -92,9 +96,9 @@ typedef HKEY* PHKEY;
 #define NULL 0
 #endif
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
+#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b)&0xff))) << 8))
+#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a)&0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b)&0xffff))) << 16))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xffff))
 #define HIWORD(l) ((WORD)((DWORD_PTR)(l) >> 16))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
@@ -117,9 +121,17 @@ typedef HKEY* PHKEY;
 #define RPC_E_CHANGED_MODE ((HRESULT)0x80010106L)
 #define RPC_E_TOO_LATE ((HRESULT)0x80010119L)
 
-struct POINT { LONG x; LONG y; };
+struct POINT {
+    LONG x;
+    LONG y;
+};
 typedef POINT* LPPOINT;
-struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
 
@@ -145,7 +157,12 @@ inline BOOL IsEqualGUID(const GUID& a, const GUID& b) { return a == b; }
 #define IsEqualIID(a, b) IsEqualGUID(a, b)
 
 #pragma pack(push, 1)
-struct RGBQUAD { BYTE rgbBlue; BYTE rgbGreen; BYTE rgbRed; BYTE rgbReserved; };
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
 #pragma pack(pop)
 struct BITMAPINFOHEADER {
     DWORD biSize;
@@ -161,6 +178,9 @@ struct BITMAPINFOHEADER {
     DWORD biClrImportant;
 };
 typedef BITMAPINFOHEADER* PBITMAPINFOHEADER;
-struct BITMAPINFO { BITMAPINFOHEADER bmiHeader; RGBQUAD bmiColors[1]; };
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
 typedef BITMAPINFO* PBITMAPINFO;
 typedef BITMAPINFO* LPBITMAPINFO;
