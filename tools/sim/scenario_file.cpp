@@ -3,6 +3,7 @@
 #include "protocol/panel_messages.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -204,4 +205,38 @@ std::vector<std::string> PortabilityProblems(const ScenarioFile& file) {
         if (!why.empty()) problems.push_back("line " + std::to_string(line.number) + ": " + why);
     }
     return problems;
+}
+
+std::string ScenarioRoleName(LONG role) {
+    switch (role) {
+    case ROLE_SYSTEM_WINDOW: return "window";
+    case ROLE_SYSTEM_CLIENT: return "client";
+    case ROLE_SYSTEM_GROUPING: return "grouping";
+    case ROLE_SYSTEM_RADIOBUTTON: return "radiobutton";
+    case ROLE_SYSTEM_SLIDER: return "slider";
+    default: return std::to_string(role);
+    }
+}
+
+std::string ScenarioStateNames(LONG state) {
+    static const struct {
+        LONG flag;
+        const char* name;
+    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"},
+                 {STATE_SYSTEM_CHECKED, "checked"},
+                 {STATE_SYSTEM_FOCUSED, "focused"},
+                 {STATE_SYSTEM_INVISIBLE, "invisible"},
+                 {STATE_SYSTEM_FOCUSABLE, "focusable"}};
+    std::string text;
+    for (const auto& name : names)
+        if (state & name.flag) {
+            text += (text.empty() ? "" : " ") + std::string(name.name);
+            state &= ~name.flag;
+        }
+    if (state) {
+        char rest[16];
+        std::snprintf(rest, sizeof rest, "0x%08lX", static_cast<unsigned long>(static_cast<uint32_t>(state)));
+        text += (text.empty() ? "" : " ") + std::string(rest);
+    }
+    return text.empty() ? "normal" : text;
 }

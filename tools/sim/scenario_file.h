@@ -26,6 +26,10 @@ bool ParseInt(const std::string& word, int64_t* value);
 // A key's name (`up`, `Enter`, `F4`... in any letter case) or a code
 // 0..255, with `alt+` in front for the key pressed while Alt is held.
 bool ScenarioKeyCode(const std::string& word, UINT* code, bool* alt = nullptr);
+// How both worlds print an accessible node's role and state (`slider`,
+// `focused focusable`), so that a scenario reads the same in either.
+std::string ScenarioRoleName(LONG role);
+std::string ScenarioStateNames(LONG state);
 // A message's number, or one of the names `post` takes (UM_PANEL_CONTROL...).
 bool ScenarioMessageNumber(const std::string& word, int64_t* value);
 

@@ -89,36 +89,6 @@ std::string WithNode(ScenarioRun& run, const std::string& pathText, const std::f
     return error;
 }
 
-std::string RoleName(LONG role) {
-    switch (role) {
-    case ROLE_SYSTEM_WINDOW: return "window";
-    case ROLE_SYSTEM_CLIENT: return "client";
-    case ROLE_SYSTEM_GROUPING: return "grouping";
-    case ROLE_SYSTEM_RADIOBUTTON: return "radiobutton";
-    case ROLE_SYSTEM_SLIDER: return "slider";
-    default: return std::to_string(role);
-    }
-}
-
-std::string StateNames(LONG state) {
-    static const struct {
-        LONG flag;
-        const char* name;
-    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"},
-                 {STATE_SYSTEM_CHECKED, "checked"},
-                 {STATE_SYSTEM_FOCUSED, "focused"},
-                 {STATE_SYSTEM_INVISIBLE, "invisible"},
-                 {STATE_SYSTEM_FOCUSABLE, "focusable"}};
-    std::string text;
-    for (const auto& name : names)
-        if (state & name.flag) {
-            text += (text.empty() ? "" : " ") + std::string(name.name);
-            state &= ~name.flag;
-        }
-    if (state) text += (text.empty() ? "" : " ") + sim::Hex(static_cast<uint32_t>(state), 8);
-    return text.empty() ? "normal" : text;
-}
-
 // A text answer of the node: its name, value or default action.
 TextObservable TextOf(const char* name, HRESULT (IAccessible::*get)(VARIANT, BSTR*)) {
     return TextObservable{name, "PATH", CheckPath,
@@ -150,8 +120,8 @@ TextObservable VariantOf(const char* name, HRESULT (IAccessible::*get)(VARIANT, 
 const TextObservableRegistration name(TextOf("a11y.name", &IAccessible::get_accName));
 const TextObservableRegistration value(TextOf("a11y.value", &IAccessible::get_accValue));
 const TextObservableRegistration action(TextOf("a11y.action", &IAccessible::get_accDefaultAction));
-const TextObservableRegistration role(VariantOf("a11y.role", &IAccessible::get_accRole, &RoleName));
-const TextObservableRegistration state(VariantOf("a11y.state", &IAccessible::get_accState, &StateNames));
+const TextObservableRegistration role(VariantOf("a11y.role", &IAccessible::get_accRole, &ScenarioRoleName));
+const TextObservableRegistration state(VariantOf("a11y.state", &IAccessible::get_accState, &ScenarioStateNames));
 
 // The node's rectangle on the screen, "LEFT TOP WIDTH HEIGHT".
 const TextObservableRegistration location(TextObservable{

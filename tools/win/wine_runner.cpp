@@ -326,40 +326,6 @@ IAccessible* NodeAt(const std::string& pathText) {
     return node;
 }
 
-std::string RoleName(LONG role) {
-    switch (role) {
-    case ROLE_SYSTEM_WINDOW: return "window";
-    case ROLE_SYSTEM_CLIENT: return "client";
-    case ROLE_SYSTEM_GROUPING: return "grouping";
-    case ROLE_SYSTEM_RADIOBUTTON: return "radiobutton";
-    case ROLE_SYSTEM_SLIDER: return "slider";
-    default: return std::to_string(role);
-    }
-}
-
-std::string StateNames(LONG flags) {
-    static const struct {
-        LONG flag;
-        const char* name;
-    } names[] = {{STATE_SYSTEM_UNAVAILABLE, "unavailable"},
-                 {STATE_SYSTEM_CHECKED, "checked"},
-                 {STATE_SYSTEM_FOCUSED, "focused"},
-                 {STATE_SYSTEM_INVISIBLE, "invisible"},
-                 {STATE_SYSTEM_FOCUSABLE, "focusable"}};
-    std::string text;
-    for (const auto& name : names)
-        if (flags & name.flag) {
-            text += (text.empty() ? "" : " ") + std::string(name.name);
-            flags &= ~name.flag;
-        }
-    if (flags) {
-        char rest[16];
-        std::snprintf(rest, sizeof rest, "0x%08lX", static_cast<unsigned long>(flags));
-        text += (text.empty() ? "" : " ") + std::string(rest);
-    }
-    return text.empty() ? "normal" : text;
-}
-
 // a11y.name, .role, .state, .value, .action, .location of the node at KEY.
 bool ReadText(const std::string& name, const std::string& key, std::string* text) {
     if (!state.panel || !IsWindow(state.panel)) return false;
@@ -376,9 +342,9 @@ bool ReadText(const std::string& name, const std::string& key, std::string* text
     else if (name == "a11y.action" && node->get_accDefaultAction(Self(), answer.Out()) == S_OK)
         *text = Narrow(answer.Get());
     else if (name == "a11y.role" && node->get_accRole(Self(), &variant) == S_OK && variant.vt == VT_I4)
-        *text = RoleName(variant.lVal);
+        *text = ScenarioRoleName(variant.lVal);
     else if (name == "a11y.state" && node->get_accState(Self(), &variant) == S_OK && variant.vt == VT_I4)
-        *text = StateNames(variant.lVal);
+        *text = ScenarioStateNames(variant.lVal);
     else if (name == "a11y.location") {
         LONG left = 0, top = 0, width = 0, height = 0;
         if (node->accLocation(&left, &top, &width, &height, Self()) == S_OK)
