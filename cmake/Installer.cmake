@@ -26,7 +26,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/quellpad-setup.exe
   COMMAND ${QUELLPAD_MAKENSIS} -V2 -DARCH=${setup_arch} -DSRCDIR=${CMAKE_BINARY_DIR}
-          -DVERSION=${PROJECT_VERSION} -DCOMPANY=${QUELLPAD_COMPANY} -DOUTFILE=${CMAKE_BINARY_DIR}/quellpad-setup.exe
+          -DVERSION=${QUELLPAD_VERSION} -DCOMPANY=${QUELLPAD_COMPANY} -DOUTFILE=${CMAKE_BINARY_DIR}/quellpad-setup.exe
           ${CMAKE_SOURCE_DIR}/installer/quellpad.nsi
   DEPENDS ${setup_inputs} ${CMAKE_SOURCE_DIR}/installer/quellpad.nsi ${CMAKE_SOURCE_DIR}/skin/icon128.ico
   COMMENT "Making quellpad-setup.exe (${setup_arch})"

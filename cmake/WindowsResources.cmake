@@ -2,7 +2,8 @@
 # virus scanners) read from a binary: a version resource, an application
 # manifest in each program and the product's icon. Every shipped binary gets
 # them through quellpad_windows_resources; the version is the project's
-# (project() in the top CMakeLists.txt), the setup's as well.
+# (project() in the top CMakeLists.txt) with the build number as its fourth
+# field, the setup's as well.
 #
 #   quellpad_windows_resources(TARGET DESCRIPTION "what it is" [ICON])
 #
@@ -11,6 +12,39 @@
 # (res/quellpad.manifest.in), a DLL only the version.
 set(QUELLPAD_COMPANY "Quellpad")
 set(QUELLPAD_PRODUCT "Quellpad")
+
+# The build number, the version's fourth field, so that inventories and the
+# setup tell two builds apart: 0 in a release (-DQUELLPAD_RELEASE=ON), else
+# the number of commits up to the one built, which grows along the history;
+# -DQUELLPAD_BUILD_NUMBER=N sets it outright. A commit configures again.
+option(QUELLPAD_RELEASE "A release build: the version's fourth field is 0" OFF)
+set(QUELLPAD_BUILD_NUMBER "" CACHE STRING "The version's fourth field (empty: from QUELLPAD_RELEASE and git)")
+set(build_number "${QUELLPAD_BUILD_NUMBER}")
+if(build_number STREQUAL "" AND QUELLPAD_RELEASE)
+  set(build_number 0)
+elseif(build_number STREQUAL "")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
+                    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE build_number
+                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE git_result ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+                    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE git_dir
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(EXISTS "${git_dir}/logs/HEAD")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+    endif()
+  endif()
+  if(NOT GIT_FOUND OR NOT git_result EQUAL 0 OR NOT build_number MATCHES "^[0-9]+$")
+    message(WARNING "No commit count (not a git checkout?): build number 0, as a release")
+    set(build_number 0)
+  endif()
+endif()
+if(NOT build_number MATCHES "^[0-9]+$" OR build_number GREATER 65535)
+  message(FATAL_ERROR "QUELLPAD_BUILD_NUMBER '${build_number}' is not a number from 0 to 65535")
+endif()
+set(QUELLPAD_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${build_number}")
+message(STATUS "Quellpad version ${QUELLPAD_VERSION}")
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(QUELLPAD_MANIFEST_ARCH amd64)
 else()
@@ -31,8 +65,8 @@ function(quellpad_windows_resources target)
   # The values the templates use.
   set(RES_DESCRIPTION "${arg_DESCRIPTION}")
   set(RES_NAME "${output_name}")
-  set(RES_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
-  set(RES_VERSION_DOTS "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+  string(REPLACE "." "," RES_VERSION_COMMAS "${QUELLPAD_VERSION}")
+  set(RES_VERSION_DOTS "${QUELLPAD_VERSION}")
   if(type STREQUAL "SHARED_LIBRARY")
     set(RES_FILE_NAME "${output_name}${CMAKE_SHARED_LIBRARY_SUFFIX}")
     set(RES_FILE_TYPE 2)   # VFT_DLL
@@ -77,7 +111,7 @@ function(quellpad_check_windows_resources)
   endif()
   add_custom_target(check-resources ALL
     COMMAND ${CMAKE_COMMAND} -E env WINDRES=${CMAKE_RC_COMPILER}
-            bash ${CMAKE_SOURCE_DIR}/scripts/check-windows-resources.sh ${PROJECT_VERSION} ${QUELLPAD_COMPANY} ${files}
+            bash ${CMAKE_SOURCE_DIR}/scripts/check-windows-resources.sh ${QUELLPAD_VERSION} ${QUELLPAD_COMPANY} ${files}
     COMMENT "Checking the resources of the shipped binaries"
     VERBATIM)
   add_dependencies(check-resources ${depends})

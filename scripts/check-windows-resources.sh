@@ -17,7 +17,9 @@ windres="${WINDRES:-x86_64-w64-mingw32-windres}"
 [ $# -ge 3 ] || { echo "usage: check-windows-resources.sh VERSION COMPANY FILE..." >&2; exit 2; }
 version=$1 company=$2
 shift 2
-version_commas="$(tr '.' ',' <<<"$version" | sed 's/,/, /g'), 0"
+# Four fields, the last the build number.
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "check-windows-resources: version '$version' is not four numbers" >&2; exit 2; }
+version_commas="$(tr '.' ',' <<<"$version" | sed 's/,/, /g')"
 
 # What each shipped binary carries besides its version: "manifest" (asInvoker),
 # "setup" (NSIS's manifest, requireAdministrator), "icon".
