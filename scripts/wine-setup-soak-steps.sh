@@ -20,8 +20,11 @@
 #                                      or colour engine's running window
 #   settings DISP TINT STEP SCHEME     the user's settings (SCHEME: which of our
 #                                      power schemes becomes active, where made)
-#   hold | release                     our panel running on another desktop
-#                                      (its file in use), ended
+#   hold [panel|power|display|uninstaller]
+#                                      a file of the install in use: our panel
+#                                      running on another desktop (where the
+#                                      setup cannot end it), or a file kept
+#                                      open by hold-file; release ends it
 #   delete-folder                      the install's folder deleted by hand
 #   restart                            wineboot -r, every program ended first
 # A step that does not apply where the walk is (an uninstall with nothing
@@ -96,7 +99,7 @@ restore_pristine() {
 # uninstall), broken (the folder deleted by hand), previous (the previous
 # release installed).
 reset_model() {
-    state=none folder="" pending_uninstall=0 held=0
+    state=none folder="" pending_uninstall=0 held=0 held_what=""
     maker_class=0 maker_keys=0 maker_power=0 maker_color=0
     setting_disp="" setting_tint="" setting_step="" brightness="" active=""
     settings_of=" " previous_seen=0 class_ours=0
@@ -151,21 +154,39 @@ maker_program() {  # power|color on|off
 vendor_window() { [ "$(window_count "$1")" -ge 1 ]; }  # TITLE
 maker_running() { [ -e "$tmp/maker-$1.status" ] && ! ended "$tmp/maker-$1.status"; }  # power|color
 
-# Our panel on a desktop the setup cannot see, so its file stays in use.
-hold_panel() {
-    log_command wine explorer /desktop=Hidden,640x480 "$folder\\quellpad.exe" '&'
+# A file of the install in use: our panel on a desktop the setup cannot see,
+# or the file kept open.
+hold_file() {  # panel|power|display|uninstaller
+    local file
+    case $1 in
+        power) file=quellpad-power.exe ;; display) file=quellpad-display-service.dll ;;
+        uninstaller) file=quellpad-uninstall.exe ;; *) file=quellpad.exe ;;
+    esac
+    [ -f "$(unix_of "$folder")/$file" ] || return 1
     rm -f "$tmp/held.status"
-    background_log=held.log start_background "$tmp/held.status" explorer /desktop=Hidden,640x480 "$folder\\quellpad.exe"
-    wait_until 60 prefix_pids 'quellpad\.exe' >/dev/null || note "the panel did not start on the other desktop"
-    sleep 1
+    if [ "$file" = quellpad.exe ]; then
+        log_command wine explorer /desktop=Hidden,640x480 "$folder\\$file" '&'
+        background_log=held.log start_background "$tmp/held.status" explorer /desktop=Hidden,640x480 "$folder\\$file"
+        wait_until 60 prefix_pids 'quellpad\.exe' >/dev/null || note "the panel did not start on the other desktop"
+        sleep 1
+    else
+        log_command wine "$build_dir/wine-test/hold-file.exe" "$folder\\$file" 36000 '&'
+        background_log=held.log background_limit=36000 start_background "$tmp/held.status" \
+            "$build_dir/wine-test/hold-file.exe" "$folder\\$file" 36000
+        wait_until 30 grep -q holding "$tmp/held.log" || note "hold-file did not open $file"
+    fi
+    held_what=$1
 }
-release_panel() {
-    wine_logged taskkill /f /im quellpad.exe
-    wait_until 30 no_process 'quellpad\.exe'
+release_file() {
+    local image=hold-file.exe
+    [ "$held_what" = panel ] && image=quellpad.exe
+    wine_logged taskkill /f /im $image
+    wait_until 30 no_process "${image//./\\.}"
+    : >"$tmp/held.log"
 }
 # Before a restart and at the end: the held panel and the maker's programs.
 end_everything() {
-    [ "${held:-0}" = 1 ] && release_panel
+    [ "${held:-0}" = 1 ] && release_file
     held=0
     maker_running power && maker_program power off
     maker_running color && maker_program color off
@@ -185,10 +206,8 @@ do_step() {  # WORDS...
         uninstall) shift; step_uninstall "$@" ;;
         maker) step_maker "$2" "$3" ;;
         settings) step_settings "$2" "$3" "$4" "$5" ;;
-        hold) if [ $held = 0 ] && [ -n "$folder" ] && [ -f "$(unix_of "$folder")/quellpad.exe" ]; then
-                  hold_panel; held=1
-              fi ;;
-        release) [ $held = 1 ] && { release_panel; held=0; } ;;
+        hold) if [ $held = 0 ] && [ -n "$folder" ] && hold_file "${2:-panel}"; then held=1; fi ;;
+        release) [ $held = 1 ] && { release_file; held=0; } ;;
         delete-folder) step_delete_folder ;;
         restart) step_restart ;;
         *) note "unknown step: $*"; return 1 ;;
@@ -279,8 +298,10 @@ step_uninstall() {  # [copy] [settings]
         # what it left says.
         [ "$step_status" = 0 ] || return 0
         [ $held = 1 ] && outcome=194
-    else
-        [ $held = 1 ] && step_expected="194"
+    elif [ $held = 1 ]; then
+        step_expected="194"
+        # In place the uninstaller leaves itself anyway.
+        [ "$held_what" = uninstaller ] && step_expected="0 194"
     fi
     if [ "$outcome" = 0 ]; then
         state=none folder=""

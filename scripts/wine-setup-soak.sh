@@ -7,8 +7,8 @@
 #
 # SETUP defaults to build-win-x86_64/quellpad-setup.exe (its folder holds the
 # programs and wine-test/powrprof.dll); the previous release's setup is
-# PREVIOUS_SETUP (default: SETUP's folder/previous/quellpad-setup.exe), and
-# the walk installs it only where it is there. A failing walk is shrunk to
+# PREVIOUS_SETUP, else the one the setup check upgrades from, built as it
+# builds it (scripts/build-earlier-setup.sh). A failing walk is shrunk to
 # the shortest list of steps that still fails the same way, saved and
 # printed as a replay one can paste, with the Wine commands its steps ran;
 # SHRINK_LIMIT (seconds, default 1800) bounds the shrinking. Exits 0 when
@@ -73,6 +73,7 @@ generate_walk() {  # SEED STEPS: the walk, a step a line
                 random_below 8; step=$((draw + 1))
                 random_below 4; scheme=$draw
                 echo "settings $disp $tint $step $scheme" ;;
+            hold) random_below 5; echo "hold $(echo panel panel power display uninstaller | cut -d' ' -f$((draw + 1)))" ;;
             *) echo "$kind" ;;
         esac
     done
@@ -184,12 +185,23 @@ log_as wine-setup-soak
 need_wine
 need_tools Xvfb xdotool xrandr
 need_setup "$setup"
-need_files "$(dirname "$setup")" wine-test/powrprof.dll quellpad-color.exe quellpad-power.exe
+need_files "$(dirname "$setup")" wine-test/powrprof.dll wine-test/hold-file.exe quellpad-color.exe quellpad-power.exe
 stop_if_missing
 setup="$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")"
 build_dir="$(dirname "$setup")"
-previous_setup="${PREVIOUS_SETUP:-$build_dir/previous/quellpad-setup.exe}"
-[ -f "$previous_setup" ] || previous_setup=""
+# The previous release's setup: the one the setup check upgrades from (its
+# commit pinned there), built as it builds it, once, into the same place.
+previous_setup="${PREVIOUS_SETUP:-}"
+earlier_commit="${EARLIER_COMMIT:-$(sed -n 's/^earlier_commit=//p' "$root/scripts/wine-install-check.sh")}"
+if [ -z "$previous_setup" ] && [ -n "$earlier_commit" ]; then
+    note "the previous release's setup, from $earlier_commit (built once, some minutes)"
+    previous_setup="$(bash "$root/scripts/build-earlier-setup.sh" "$earlier_commit" "$build_dir/earlier")"
+    case $? in
+        0) ;;
+        77) previous_setup=""; note "no previous release: a tool to build it is missing (above)" ;;
+        *) fail "the previous release's setup (commit $earlier_commit) could not be built (above)"; exit 1 ;;
+    esac
+fi
 
 make_tmp quellpad-setup-soak
 keep_logs_in "${1:-$build_dir/wine-setup-soak}"
