@@ -86,7 +86,7 @@ check_status() {
     [ "$step_judged" = 1 ] && [ "$step_status" != - ] || return 0
     case " $step_expected " in
         *" $step_status "*) held_check ;;
-        *) violation status "the run exited $step_status, not $step_expected${held:+ (our panel held: $held)}" ;;
+        *) violation status "the run exited $step_status, not $step_expected$([ "$held" = 1 ] && echo " ($held_what's file in use)")" ;;
     esac
 }
 
