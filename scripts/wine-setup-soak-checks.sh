@@ -266,11 +266,14 @@ check_settings() {
             { violation settings "the user's $which setting is '$now', not '$expected'"; return; }
     done
     if [ "$state" = ok ]; then
-        now="$(setting_now brightness)"
-        if [ -z "$brightness" ]; then
-            brightness=$now
-        elif [ "$now" != "$brightness" ]; then
-            violation settings "brightness through Windows is '$now' for the installing account, not '$brightness'"
+        # The choice is machine-wide: the installing account's copy, which
+        # the previous release wrote, decides nothing else.
+        local machine user
+        machine="$(dword_of "$(live_value "$own_key" UseWindowsBrightness)")"
+        user="$(dword_of "$(live_value 'HKCU\Software\Brivanta' UseWindowsBrightness)")"
+        [ -n "$brightness" ] || brightness=$machine
+        if [ "$machine" != "$brightness" ] || { [ -n "$user" ] && [ "$user" != "$brightness" ]; }; then
+            violation settings "brightness through Windows is '$machine' for every user and '$user' for the installing account, not '$brightness'"
             return
         fi
         if [ -n "$active" ] && [ "$(setting_now active)" != "$active" ]; then

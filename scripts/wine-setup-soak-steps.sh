@@ -10,7 +10,8 @@
 #                                      (none: where the last install went)
 #   components LIST                    today's setup in place, /COMPONENTS=LIST
 #   brightness 0|1                     today's setup in place, /WINDOWSBRIGHTNESS=
-#   previous                           the previous release's setup, /S
+#   previous [0|1]                     the previous release's setup, /S (and
+#                                      /WINDOWSBRIGHTNESS=)
 #   uninstall [copy] [settings]        the installed uninstaller, /S; in place
 #                                      (_?=) or copying itself away; with
 #                                      /REMOVESETTINGS
@@ -202,7 +203,7 @@ do_step() {  # WORDS...
     step_status=- step_expected="0" step_judged=1 rebaseline=0
     case $1 in
         install | components | brightness) step_install "$@" ;;
-        previous) step_previous ;;
+        previous) step_previous ${2:+"/WINDOWSBRIGHTNESS=$2"} ;;
         uninstall) shift; step_uninstall "$@" ;;
         maker) step_maker "$2" "$3" ;;
         settings) step_settings "$2" "$3" "$4" "$5" ;;
@@ -250,11 +251,11 @@ step_install() {  # install [FOLDER] | components LIST | brightness V
     fi
 }
 
-# The previous release's setup, only where nothing is installed: what it
-# does is history, which the checks take as they find it.
-step_previous() {
-    [ -n "$previous_setup" ] && [ "$state" = none ] && [ $held = 0 ] || return 0
-    setup_run "$previous_setup" /S
+# The previous release's setup, only where nothing or that release is
+# installed: what it does is history, which the checks take as they find it.
+step_previous() {  # [ARGUMENT]
+    [ -n "$previous_setup" ] && { [ "$state" = none ] || [ "$state" = previous ]; } && [ $held = 0 ] || return 0
+    setup_run "$previous_setup" /S "$@"
     step_status=$?
     step_judged=0
     if [ "$step_status" = 0 ]; then

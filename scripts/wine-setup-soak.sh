@@ -57,7 +57,7 @@ generate_walk() {  # SEED STEPS: the walk, a step a line
                     [ $draw = 1 ] && list+="$word,"
                 done
                 echo "components ${list%,}" ;;
-            brightness) random_below 2; echo "brightness $draw" ;;
+            brightness | previous) random_below 2; echo "$kind $draw" ;;
             uninstall)
                 list=uninstall
                 random_below 2; [ $draw = 1 ] && list+=" copy"
