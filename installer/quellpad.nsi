@@ -1,10 +1,10 @@
 ; The Quellpad setup: one script for both architectures.
 ;
 ;   makensis -DARCH=x86|amd64 -DSRCDIR=<folder with the programs> \
-;            -DVERSION=<x.y.z> -DCOMPANY=<name> -DOUTFILE=<setup.exe> installer/quellpad.nsi
+;            -DVERSION=<x.y.z.n> -DCOMPANY=<name> -DOUTFILE=<setup.exe> installer/quellpad.nsi
 ;
 ; VERSION and COMPANY are the build's (cmake/WindowsResources.cmake), as in
-; every program it carries.
+; every program it carries; the fourth field of VERSION is the build number.
 ;
 ; x86 is the shipped setup with the 32-bit programs; amd64 its twin with the
 ; 64-bit ones. The optional programs go into the setup only when SRCDIR holds
@@ -16,12 +16,20 @@
 ;                unknown name stops the setup;
 ;                /WINDOWSBRIGHTNESS=1|0 turns the brightness row's use of
 ;                Windows' display brightness on or off for every user
+;                (anything else stops the setup);
+;                /ALLOWDOWNGRADE installs over a newer version without
+;                asking (silently, the setup stops instead);
+;                /D=folder also quoted ("/D=C:\Deploy Target\Quellpad"), a
+;                full path that is not a drive's root nor a file, of at
+;                most LONGEST_FOLDER characters
 ;   uninstaller: /REMOVESETTINGS   also removes the user's settings
 ;
 ; Exit codes of both: 0 done; 3010 done, but a file in use is replaced or
 ; removed when Windows starts again; 1 cancelled; 2 stopped (not an
-; administrator, an unknown companion, a file in use that cannot be
-; replaced, an earlier install that could not be removed).
+; administrator, another setup or uninstaller of ours running, an unknown
+; companion or option value, a folder it cannot use, a newer version
+; installed, a file in use that cannot be replaced, an earlier install that
+; could not be removed, an uninstaller outside an install folder).
 
 Unicode true
 !ifndef ARCH
@@ -58,6 +66,13 @@ Target ${ARCH}-unicode
 !define CLASS_KEY "Software\Classes\CLSID\${DISPLAY_CLSID}"
 ; A name of our own: the folder chosen may hold other programs' files.
 !define UNINSTALLER "quellpad-uninstall.exe"
+; Every folder installed into whose uninstall is not complete, a value each
+; (the folder's full long name, the version): an uninstaller runs only in one.
+!define FOLDERS_KEY "${OWN_KEY}\Folders"
+; One setup or uninstaller at a time; one that a setup runs itself (the
+; earlier install's uninstaller) finds this set.
+!define MUTEX_NAME "Global\QuellpadSetup"
+!define MUTEX_HELD "QUELLPAD_SETUP_RUNNING"
 ; What setups before this one called it.
 !define EARLIER_UNINSTALLER "uninstall.exe"
 
@@ -134,7 +149,7 @@ ShowInstDetails show
 ShowUninstDetails show
 BrandingText "${PRODUCT} ${VERSION}"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${VERSION}"
 VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "CompanyName" "${COMPANY}"
 VIAddVersionKey "FileDescription" "${PRODUCT} setup"
@@ -168,19 +183,122 @@ Var earlierDir          ; where the last install went, empty on a first install
 Var waited
 Var inUse
 Var owner               ; uninstaller: 1 when the setup's key describes this folder
+Var brightnessOfUser    ; 1 when an earlier setup kept the brightness choice in HKCU
 
 ; ---- ending the running programs ------------------------------------------
 
-; Runs PROGRAM with "quit" from DIR when it is there and its window (CLASS,
-; TITLE) exists: each program finds its running copy by that window and asks
-; it to end, so without the window there is nothing to start it for.
-!macro QuitFrom DIR PROGRAM CLASS TITLE
-  FindWindow $1 "${CLASS}" "${TITLE}"
-  ${If} $1 <> 0
-  ${AndIf} ${FileExists} "${DIR}\${PROGRAM}"
-    nsExec::Exec '"${DIR}\${PROGRAM}" quit'
-    Pop $0
+; $R9, a folder or a file, by its full long name: the part that exists as
+; the system names it, the rest as given. Compared with what the registry
+; holds, "C:\PROGRA~1\Quellpad" is "C:\Program Files\Quellpad".
+!macro LongPath UN
+Function ${UN}LongPath
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  StrCpy $1 $R9
+  StrCpy $2 ""
+  ${Do}
+    StrCpy $3 ""
+    System::Call 'kernel32::GetLongPathNameW(w r1, w .r3, i ${NSIS_MAX_STRLEN}) i .r0'
+    ${If} $0 > 0
+    ${AndIf} $0 < ${NSIS_MAX_STRLEN}
+      StrCpy $0 $3 "" -1
+      ${If} $0 == "\"
+        StrCpy $3 $3 -1
+      ${EndIf}
+      StrCpy $R9 "$3$2"
+      ${Break}
+    ${EndIf}
+    ; The last name aside, the rest looked up.
+    StrLen $0 $1
+    ${Do}
+      IntOp $0 $0 - 1
+      ${If} $0 < 0
+        ${Break}
+      ${EndIf}
+      StrCpy $3 $1 1 $0
+    ${LoopUntil} $3 == "\"
+    ${If} $0 < 3
+      ${Break}
+    ${EndIf}
+    StrCpy $3 $1 "" $0
+    StrCpy $2 "$3$2"
+    StrCpy $1 $1 $0
+  ${Loop}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro LongPath ""
+!insertmacro LongPath "un."
+
+; 1 in $5 when window $1 belongs to a process whose program is NAME in this
+; install's folder or the last install's: ours, not the maker's program of
+; the same window class. The program's file by the name the system gives
+; the process, long, as $INSTDIR is.
+!macro WindowIsOurs NAME
+  StrCpy $5 0
+  StrCpy $8 ""
+  System::Call 'user32::GetWindowThreadProcessId(p r1, *i .r6) i'
+  ; Vista and later (any process, either architecture); XP: PSAPI.
+  System::Call 'kernel32::OpenProcess(i 0x1000, i 0, i r6) p .r7'
+  ${If} $7 P<> 0
+    System::Call 'kernel32::QueryFullProcessImageNameW(p r7, i 0, w .r8, *i ${NSIS_MAX_STRLEN}) i .r6'
+    ${If} $6 = 0
+      StrCpy $8 ""
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r7)'
   ${EndIf}
+  ${If} $8 == ""
+    System::Call 'user32::GetWindowThreadProcessId(p r1, *i .r6) i'
+    System::Call 'kernel32::OpenProcess(i 0x0410, i 0, i r6) p .r7'
+    ${If} $7 P<> 0
+      System::Call 'psapi::GetModuleFileNameExW(p r7, p 0, w .r8, i ${NSIS_MAX_STRLEN}) i .r6'
+      ${If} $6 = 0
+        StrCpy $8 ""
+      ${EndIf}
+      System::Call 'kernel32::CloseHandle(p r7)'
+    ${EndIf}
+  ${EndIf}
+  ${If} $8 != ""
+    System::Call 'kernel32::GetLongPathNameW(w r8, w .r7, i ${NSIS_MAX_STRLEN}) i .r6'
+    ${If} $6 > 0
+      StrCpy $8 $7
+    ${EndIf}
+    ${If} $8 == "$INSTDIR\${NAME}"
+      StrCpy $5 1
+    ${ElseIf} $earlierDir != ""
+    ${AndIf} $8 == "$earlierDir\${NAME}"
+      StrCpy $5 1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Asks every top-level window of CLASS and TITLE whose program is ours
+; (PROGRAM, WindowIsOurs) to end, with MESSAGE and WPARAM as the program's
+; own quit does; $R8 counts them. The same class may be the notebook maker's
+; program (its colour engine, its power manager): that one runs on. POST 0
+; only counts.
+!macro EndOurWindows CLASS TITLE PROGRAM MESSAGE WPARAM POST
+  StrCpy $R8 0
+  StrCpy $9 0
+  ${Do}
+    System::Call 'user32::FindWindowExW(p 0, p r9, w "${CLASS}", w "${TITLE}") p .r9'
+    ${If} $9 P= 0
+      ${Break}
+    ${EndIf}
+    StrCpy $1 $9
+    !insertmacro WindowIsOurs ${PROGRAM}
+    ${If} $5 = 1
+      IntOp $R8 $R8 + 1
+      !if ${POST} = 1
+        System::Call 'user32::PostMessageW(p r9, i ${MESSAGE}, p ${WPARAM}, p 0) i'
+      !endif
+    ${EndIf}
+  ${Loop}
 !macroend
 
 ; Waits, at most 10 s, until FILE can be opened for writing: a running
@@ -205,11 +323,16 @@ Var owner               ; uninstaller: 1 when the setup's key describes this fol
   ${EndIf}
 !macroend
 
+; The panel's own quit request (that of quellpadctl quit: UM_PANEL_QUIT,
+; kQuitCode).
+!macro EndPanel POST
+  !insertmacro EndOurWindows "CQuellpad" "Quellpad" "quellpad.exe" 0x0490 0x5157 ${POST}
+!macroend
 !macro WaitPanelGone
   StrCpy $waited 0
   ${Do}
-    FindWindow $1 "CQuellpad" "Quellpad"
-    ${If} $1 = 0
+    !insertmacro EndPanel 0
+    ${If} $R8 = 0
     ${OrIf} $waited >= 100
       ${Break}
     ${EndIf}
@@ -219,10 +342,11 @@ Var owner               ; uninstaller: 1 when the setup's key describes this fol
 !macroend
 
 ; Only the companions with a window of their own run as programs (the display
-; service runs in the panel): those are ended, and their files waited for.
+; service runs in the panel): those are ended (their quit is WM_CLOSE), and
+; their files waited for.
 !macro QuitCompanion NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
   !if "${CLASS}" != ""
-    !insertmacro QuitFrom "$INSTDIR" "${FILE}" "${CLASS}" "${TITLE}"
+    !insertmacro EndOurWindows "${CLASS}" "${TITLE}" "${FILE}" 0x0010 0 1
   !endif
 !macroend
 !macro WaitCompanionWritable NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
@@ -234,7 +358,7 @@ Var owner               ; uninstaller: 1 when the setup's key describes this fol
 !macro EndPrograms UN
 Function ${UN}EndPrograms
   ; The panel first: the companions may be what it talks to.
-  !insertmacro QuitFrom "$INSTDIR" "quellpadctl.exe" "CQuellpad" "Quellpad"
+  !insertmacro EndPanel 1
   !insertmacro WaitPanelGone
   !insertmacro FOR_EACH_COMPANION QuitCompanion
   !insertmacro WaitWritable "$INSTDIR\quellpad.exe"
@@ -243,6 +367,24 @@ FunctionEnd
 !macroend
 !insertmacro EndPrograms ""
 !insertmacro EndPrograms "un."
+
+; One setup or uninstaller at a time: two at once would share the entries
+; named alike (the Start-up entries, the Add/Remove Programs entry, the
+; class) between two folders. The second stops. The handle is held until
+; the process ends.
+!macro OneAtATime WHAT
+  ReadEnvStr $0 ${MUTEX_HELD}
+  ${If} $0 == ""
+    System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${MUTEX_NAME}") p .r1 ?e'
+    Pop $0
+    ${If} $1 P= 0
+    ${OrIf} $0 = 183  ; ERROR_ALREADY_EXISTS
+      MessageBox MB_OK|MB_ICONSTOP "Another ${PRODUCT} setup or uninstaller is running. Let it finish, then start ${WHAT} again." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+!macroend
 
 ; ---- an administrator's work ----------------------------------------------
 
@@ -256,6 +398,26 @@ FunctionEnd
     SetErrorLevel 2
     Quit
   ${EndIf}
+!macroend
+
+; A folder so long that a file of ours in it (the longest: the display
+; service beside its replacement, "\quellpad-display-service.dll.new") would
+; pass MAX_PATH: Windows could neither start nor register what is there.
+!define LONGEST_FOLDER 226
+!macro RefuseLongFolder FOLDER
+  StrLen $0 "${FOLDER}"
+  ${If} $0 > ${LONGEST_FOLDER}
+    MessageBox MB_OK|MB_ICONSTOP "The folder's name is $0 characters long; Windows cannot start programs from a folder of more than ${LONGEST_FOLDER}. Choose a shorter one. Nothing was installed." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
+; Stops the setup over a command line it cannot follow: MESSAGE, exit 2.
+!macro RefuseCommandLine MESSAGE
+  MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
+  SetErrorLevel 2
+  Quit
 !macroend
 
 ; ---- files in use ------------------------------------------------------------
@@ -327,21 +489,37 @@ FunctionEnd
   !insertmacro AddSizeOf ${FILE}
 !macroend
 
-; 1 in $5 when window $1 belongs to one of our programs, NAME run from this
-; install's folder or the last install's: not the maker's.
-!macro WindowIsOurs NAME
-  StrCpy $5 0
-  System::Call 'user32::GetWindowThreadProcessId(p r1, *i .r6) i'
-  System::Call 'kernel32::OpenProcess(i 0x0410, i 0, i r6) p .r7'
-  ${If} $7 P<> 0
-    StrCpy $8 ""
-    System::Call 'psapi::GetModuleFileNameExW(p r7, p 0, w .r8, i ${NSIS_MAX_STRLEN}) i'
-    System::Call 'kernel32::CloseHandle(p r7)'
-    ${If} $8 == "$INSTDIR\${NAME}"
-      StrCpy $5 1
-    ${ElseIf} $earlierDir != ""
-    ${AndIf} $8 == "$earlierDir\${NAME}"
-      StrCpy $5 1
+; ---- the display service's class --------------------------------------------
+
+; Whose the display class is, in $0: "none" (not registered), "ours" (it
+; names FILE of this install's folder or the last install's), "gone" (a
+; file by its full path that is not there, no local server: no one's) or
+; "other" (the notebook maker's, or another program's). $1 the file named.
+!macro DisplayClassOwner FILE
+  ReadRegStr $1 HKLM "${CLASS_KEY}\InprocServer32" ""
+  ReadRegStr $2 HKLM "${CLASS_KEY}\LocalServer32" ""
+  StrCpy $0 "other"
+  ${If} $1 == ""
+  ${AndIf} $2 == ""
+    ClearErrors
+    EnumRegKey $3 HKLM "${CLASS_KEY}" 0
+    ${If} ${Errors}
+      StrCpy $0 "none"
+    ${EndIf}
+  ${ElseIf} $2 == ""
+    StrCpy $3 $1 2 1
+    StrCpy $4 $1 2
+    ${If} $3 == ":\"
+    ${OrIf} $4 == "\\"
+      ${IfNot} ${FileExists} "$1"
+        StrCpy $0 "gone"
+      ${EndIf}
+    ${EndIf}
+    ${If} $0 != "gone"
+      ${If} $1 == "$INSTDIR\${FILE}"
+      ${OrIf} $1 == "$earlierDir\${FILE}"
+        StrCpy $0 "ours"
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 !macroend
@@ -386,6 +564,11 @@ Section "-An earlier install in another folder"
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
+  ; The folder chosen on the folder page, by its full long name as well.
+  StrCpy $R9 $INSTDIR
+  Call LongPath
+  StrCpy $INSTDIR $R9
+  !insertmacro RefuseLongFolder $INSTDIR
   ${If} $earlierDir != ""
   ${AndIf} $earlierDir != $INSTDIR
     StrCpy $3 ""
@@ -403,25 +586,62 @@ Section "-An earlier install in another folder"
       removeEarlier:
       DetailPrint "Removing the earlier install in $earlierDir"
       ReadRegStr $R7 HKLM "${OWN_KEY}" "SettingsOf"
-      ; In place (_?=, unquoted and last) so that it returns when done.
+      ; The power schemes move with the install: they are the user's (tuned
+      ; or not, one of them active). The earlier uninstaller deletes those
+      ; recorded, so the record is put aside meanwhile (onto the stack).
+      Push ""
+      StrCpy $R1 0
+      ${Do}
+        ClearErrors
+        EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" $R1
+        ${If} ${Errors}
+        ${OrIf} $R0 == ""
+          ${Break}
+        ${EndIf}
+        ReadRegStr $R2 HKLM "${OWN_KEY}\CreatedPowerSchemes" $R0
+        Push $R2
+        Push $R0
+        IntOp $R1 $R1 + 1
+      ${Loop}
+      DeleteRegKey HKLM "${OWN_KEY}\CreatedPowerSchemes"
+      ; In place (_?=, unquoted and last) so that it returns when done; it
+      ; runs while this setup holds the one-at-a-time lock.
+      System::Call 'kernel32::SetEnvironmentVariableW(w "${MUTEX_HELD}", w "1") i'
       ClearErrors
       ExecWait '"$3" /S _?=$earlierDir' $0
       ${If} ${Errors}
-      ${OrIf} $0 <> 0
-      ${AndIf} $0 <> 3010
+        StrCpy $0 "not started"
+      ${EndIf}
+      System::Call 'kernel32::SetEnvironmentVariableW(w "${MUTEX_HELD}", p 0) i'
+      ${Do}
+        Pop $R0
+        ${If} $R0 == ""
+          ${Break}
+        ${EndIf}
+        Pop $R2
+        WriteRegStr HKLM "${OWN_KEY}\CreatedPowerSchemes" $R0 $R2
+      ${Loop}
+      ${If} $0 != 0
+      ${AndIf} $0 != 3010
         DetailPrint "The earlier install in $earlierDir could not be removed ($0)"
         MessageBox MB_OK|MB_ICONSTOP "The earlier install of ${PRODUCT} in $earlierDir could not be removed. Uninstall it, then run the setup again." /SD IDOK
         SetErrorLevel 2
         Abort
       ${EndIf}
       ${If} $0 = 3010
+        ; Its uninstaller finishes after the restart; so does this run.
         DetailPrint "Some of the earlier install's files go when Windows starts again"
+        SetRebootFlag true
       ${Else}
         Delete "$3"
         RMDir "$earlierDir"
       ${EndIf}
       ; Whose settings the user may have, for this install's uninstaller.
       WriteRegStr HKLM "${OWN_KEY}" "SettingsOf" "$R7"
+    ${Else}
+      ; No uninstaller of ours there (the folder deleted by hand): nothing
+      ; is left to remove in it.
+      DeleteRegValue HKLM "${FOLDERS_KEY}" "$earlierDir"
     ${EndIf}
   ${EndIf}
 SectionEnd
@@ -470,7 +690,13 @@ SectionEnd
 ; Registered instead of a Start-up entry: the panel creates it.
 !macro Install_display FILE
   ; The service registers its class only where none is registered or the
-  ; class names this very file: another file's stays theirs.
+  ; class names this very file: another file's stays theirs. One naming a
+  ; file that is gone (its folder deleted by hand) is no one's: taken over.
+  !insertmacro DisplayClassOwner ${FILE}
+  ${If} $0 == "gone"
+    DeleteRegKey HKLM "${CLASS_KEY}"
+    DetailPrint "The display class named a file that is gone ($1): taken over"
+  ${EndIf}
   ClearErrors
   RegDLL "$INSTDIR\${FILE}"
   ${If} ${Errors}
@@ -507,13 +733,44 @@ Section "-Brightness through Windows, not chosen"
   ${IfNot} ${SectionIsSelected} ${SecWindowsBrightness}
     WriteRegDWORD HKLM "${OWN_KEY}" "${BRIGHTNESS_VALUE}" 0
   ${EndIf}
+  ; The earlier setup's copy in the installing account, which would decide
+  ; for that user before the machine-wide value, is taken away.
+  ${If} $brightnessOfUser = 1
+    DeleteRegValue HKCU "Software\Brivanta" "${BRIGHTNESS_VALUE}"
+    DeleteRegKey /ifempty HKCU "Software\Brivanta"
+  ${EndIf}
 SectionEnd
 
 Function ChooseWindowsBrightness
+  ; Setups before the machine-wide value kept the choice in the installing
+  ; account's HKCU "Software\Brivanta": on an upgrade from one (no value in
+  ; HKLM yet), that is the earlier choice, carried over.
+  StrCpy $brightnessOfUser 0
+  ClearErrors
+  ReadRegDWORD $4 HKLM "${OWN_KEY}" "${BRIGHTNESS_VALUE}"
+  ${If} ${Errors}
+  ${AndIf} $earlierDir != ""
+    ClearErrors
+    ReadRegDWORD $4 HKCU "Software\Brivanta" "${BRIGHTNESS_VALUE}"
+    ${IfNot} ${Errors}
+      StrCpy $brightnessOfUser 1
+    ${EndIf}
+  ${EndIf}
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/WINDOWSBRIGHTNESS=" $1
+  StrCpy $5 1
   ${If} ${Errors}
+    StrCpy $5 0
+  ${EndIf}
+  ${If} $5 = 1
+    ${If} $1 != "1"
+    ${AndIf} $1 != "0"
+      !insertmacro RefuseCommandLine "/WINDOWSBRIGHTNESS= takes 1 (on) or 0 (off), not '$1'. Nothing was installed."
+    ${EndIf}
+  ${ElseIf} $brightnessOfUser = 1
+    StrCpy $1 $4
+  ${Else}
     ClearErrors
     ReadRegDWORD $1 HKLM "${OWN_KEY}" "${BRIGHTNESS_VALUE}"
     ${If} ${Errors}
@@ -550,14 +807,23 @@ FunctionEnd
       !ifmacrodef Remove_${NAME}
         !insertmacro Remove_${NAME} ${FILE}
       !endif
-      Delete "$INSTDIR\${FILE}"
+      ; One in use goes when Windows starts again.
+      Delete /REBOOTOK "$INSTDIR\${FILE}"
     ${EndIf}
   !endif
 !macroend
 
+; The class goes only where it names this very file: an earlier service's
+; own unregistration deletes it whoever's it is.
 !macro Remove_display FILE
-  ${If} ${FileExists} "$INSTDIR\${FILE}"
+  !insertmacro DisplayClassOwner ${FILE}
+  ${If} $0 == "ours"
+  ${AndIf} ${FileExists} "$INSTDIR\${FILE}"
     UnRegDLL "$INSTDIR\${FILE}"
+  ${EndIf}
+  ReadRegStr $1 HKLM "${CLASS_KEY}\InprocServer32" ""
+  ${If} $1 == "$INSTDIR\${FILE}"
+    DeleteRegKey HKLM "${CLASS_KEY}"
   ${EndIf}
 !macroend
 
@@ -593,7 +859,24 @@ Section "-Finishing"
   ${If} $0 == '"$INSTDIR\${EARLIER_UNINSTALLER}"'
     Delete "$INSTDIR\${EARLIER_UNINSTALLER}"
   ${EndIf}
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ; One in use (running, or held by another program) is replaced when
+  ; Windows starts again, as the programs are.
+  !insertmacro CheckInUse "$INSTDIR\${UNINSTALLER}"
+  ${If} $inUse = 1
+    WriteUninstaller "$INSTDIR\${UNINSTALLER}.new"
+    ClearErrors
+    Rename /REBOOTOK "$INSTDIR\${UNINSTALLER}.new" "$INSTDIR\${UNINSTALLER}"
+    ${If} ${Errors}
+      Delete "$INSTDIR\${UNINSTALLER}.new"
+      MessageBox MB_OK|MB_ICONSTOP "$INSTDIR\${UNINSTALLER} is in use and cannot be replaced. Close what holds it and run the setup again." /SD IDOK
+      SetErrorLevel 2
+      Abort
+    ${EndIf}
+    DetailPrint "${UNINSTALLER} is in use: the new one replaces it when Windows starts again"
+  ${Else}
+    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+  WriteRegStr HKLM "${FOLDERS_KEY}" "$INSTDIR" "${VERSION}"
   WriteRegStr HKLM "${OWN_KEY}" "InstallDir" "$INSTDIR"
   ; Written even when empty: an install without companions is a choice the
   ; next upgrade keeps.
@@ -686,17 +969,13 @@ SectionEnd
 !macroend
 
 ; The notebook's own display service: the class registered by a file other
-; than ours, here or where the last install went.
+; than ours, here or where the last install went, that is there.
 !macro MakersPart_display FILE
-  StrCpy $0 0
-  ReadRegStr $1 HKCR "CLSID\${DISPLAY_CLSID}\InprocServer32" ""
-  ReadRegStr $2 HKCR "CLSID\${DISPLAY_CLSID}\LocalServer32" ""
-  ${If} $2 != ""
+  !insertmacro DisplayClassOwner ${FILE}
+  ${If} $0 == "other"
     StrCpy $0 1
-  ${ElseIf} $1 != ""
-  ${AndIf} $1 != "$INSTDIR\${FILE}"
-  ${AndIf} $1 != "$earlierDir\${FILE}"
-    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
   ${EndIf}
 !macroend
 
@@ -756,13 +1035,124 @@ Function CheckComponentNames
   ${Loop}
 FunctionEnd
 
+; The folder given with /D=, into $INSTDIR. The setup's stub takes it only
+; unquoted and last, and puts one it cannot use (a drive's root, a relative
+; name) aside for the earlier folder without a word: it is read here from the
+; command line as given. Quoted, as deployment tools write it, it is
+; honoured; one that is not a full path, or names a drive's root or a file,
+; stops the setup.
+Function ReadFolderOption
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  ; The last "/D=" after a blank or a quote.
+  StrLen $1 $0
+  ${Do}
+    IntOp $1 $1 - 1
+    ${If} $1 < 1
+      Return
+    ${EndIf}
+    StrCpy $2 $0 3 $1
+    IntOp $3 $1 - 1
+    StrCpy $3 $0 1 $3
+    ${If} $2 S== "/D="
+      ${If} $3 == " "
+      ${OrIf} $3 == '"'
+        ${Break}
+      ${EndIf}
+    ${EndIf}
+  ${Loop}
+  IntOp $1 $1 + 3
+  StrCpy $2 $0 "" $1
+  ${If} $3 == '"'
+    ; "/D=folder": up to the closing quote.
+    StrCpy $4 0
+    ${Do}
+      StrCpy $5 $2 1 $4
+      ${If} $5 == '"'
+      ${OrIf} $5 == ""
+        ${Break}
+      ${EndIf}
+      IntOp $4 $4 + 1
+    ${Loop}
+    StrCpy $2 $2 $4
+  ${Else}
+    ; /D=folder: the rest of the line, as the stub takes it.
+    ${Do}
+      StrCpy $5 $2 1 -1
+      ${If} $5 != " "
+        ${Break}
+      ${EndIf}
+      StrCpy $2 $2 -1
+    ${Loop}
+  ${EndIf}
+  ${Do}
+    StrCpy $5 $2 1 -1
+    ${If} $5 != "\"
+      ${Break}
+    ${EndIf}
+    StrCpy $2 $2 -1
+  ${Loop}
+  StrCpy $5 $2 1 1
+  StrCpy $6 $2 2 1
+  StrCpy $7 $2 2
+  StrLen $8 $2
+  ${If} $8 <= 2
+  ${AndIf} $5 == ":"
+    !insertmacro RefuseCommandLine "/D=$2\ is a drive's root; ${PRODUCT} goes into a folder of its own, such as /D=$2\${PRODUCT}. Nothing was installed."
+  ${ElseIf} $6 != ":\"
+  ${AndIf} $7 != "\\"
+    !insertmacro RefuseCommandLine "/D= needs the folder's full path, such as /D=C:\Tools\${PRODUCT}; '$2' is none. Nothing was installed."
+  ${ElseIf} ${FileExists} "$2"
+  ${AndIfNot} ${FileExists} "$2\*.*"
+    !insertmacro RefuseCommandLine "/D=$2 names a file, not a folder. Nothing was installed."
+  ${EndIf}
+  StrCpy $INSTDIR $2
+FunctionEnd
+
+; Installed over a newer version only when asked to: silently, with
+; /ALLOWDOWNGRADE, else the setup stops.
+Function CheckNotOlder
+  ${If} $earlierDir == ""
+    Return
+  ${EndIf}
+  ReadRegStr $0 HKLM "${OWN_KEY}" "Version"
+  ${If} $0 == ""
+    Return
+  ${EndIf}
+  ${VersionCompare} "$0" "${VERSION}" $1
+  ${If} $1 = 1
+    ${GetParameters} $2
+    ClearErrors
+    ${GetOptions} $2 "/ALLOWDOWNGRADE" $3
+    ${If} ${Errors}
+      MessageBox MB_YESNO|MB_ICONEXCLAMATION "A newer ${PRODUCT}, $0, is installed in $earlierDir. Install this older one, ${VERSION}, over it?" /SD IDNO IDYES older
+      SetErrorLevel 2
+      Quit
+      older:
+    ${EndIf}
+    DetailPrint "${PRODUCT} $0 is replaced by the older ${VERSION}"
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
   !if ${ARCH} == amd64
     SetRegView 64
   !endif
   SetShellVarContext all
   !insertmacro RequireAdministrator "The ${PRODUCT} setup"
+  !insertmacro OneAtATime "the setup"
+  Call ReadFolderOption
+  ; Paths compared and stored by their full long names.
+  StrCpy $R9 $INSTDIR
+  Call LongPath
+  StrCpy $INSTDIR $R9
+  !insertmacro RefuseLongFolder $INSTDIR
   ReadRegStr $earlierDir HKLM "${OWN_KEY}" "InstallDir"
+  ${If} $earlierDir != ""
+    StrCpy $R9 $earlierDir
+    Call LongPath
+    StrCpy $earlierDir $R9
+  ${EndIf}
+  Call CheckNotOlder
   ; A missing value is a first install; an empty one, an install without
   ; companions.
   ClearErrors
@@ -842,24 +1232,37 @@ FunctionEnd
   !endif
 !macroend
 
-; The service removes its class only where the class names this very file;
-; one naming it without the file goes too.
+; The class goes only where it names this very file, with the file or
+; without it; another's stays, whatever the file's own unregistration would
+; do.
 !macro Uninstall_display FILE
-  ${If} ${FileExists} "$INSTDIR\${FILE}"
-    UnRegDLL "$INSTDIR\${FILE}"
-  ${EndIf}
   ReadRegStr $0 HKLM "${CLASS_KEY}\InprocServer32" ""
   ${If} $0 == "$INSTDIR\${FILE}"
+    ${If} ${FileExists} "$INSTDIR\${FILE}"
+      UnRegDLL "$INSTDIR\${FILE}"
+    ${EndIf}
     DeleteRegKey HKLM "${CLASS_KEY}"
   ${EndIf}
 !macroend
 
 ; The power schemes this setup created; the balanced one takes over
-; when one of them is active.
+; when one of them is active. Where the notebook maker's power manager has
+; come since (its machine-wide key), the schemes by the same GUIDs are its
+; own now: they stay, and so does the active one.
 !macro Uninstall_power FILE
+  StrCpy $R3 0
+  ClearErrors
+  EnumRegValue $0 HKLM "Software\TORQUA" 0
+  ${IfNot} ${Errors}
+    StrCpy $R3 1
+  ${EndIf}
+  ${If} $R3 = 1
+    DetailPrint "The power schemes stay: the notebook's own power manager uses them"
+  ${EndIf}
   ClearErrors
   EnumRegValue $R0 HKLM "${OWN_KEY}\CreatedPowerSchemes" 0
   ${If} $owner = 1
+  ${AndIf} $R3 = 0
   ${AndIfNot} ${Errors}
     System::Call 'powrprof::PowerGetActiveScheme(p 0, *p .r2) i .r0'
     StrCpy $3 ""
@@ -946,6 +1349,9 @@ Section "un.${PRODUCT}" UnSecProgram
     ${If} $0 == $INSTDIR
       DeleteRegKey HKLM "${UNINSTALL_KEY}"
     ${EndIf}
+    ; Nothing of ours left here: no uninstaller runs in this folder again.
+    DeleteRegValue HKLM "${FOLDERS_KEY}" "$INSTDIR"
+    DeleteRegKey /ifempty HKLM "${FOLDERS_KEY}"
   ${EndIf}
 SectionEnd
 
@@ -972,8 +1378,20 @@ Section "-un.Own keys"
   !endif
   ${If} $owner = 1
     DeleteRegKey HKLM "${OWN_KEY}\CreatedPowerSchemes"
-    ${IfNot} ${RebootFlag}
+  ${EndIf}
+  ; Kept until the restart completes this uninstall, and while another
+  ; folder's uninstall waits for one (its record in Folders): then only
+  ; what names this folder goes.
+  ReadRegStr $1 HKLM "${OWN_KEY}" "InstallDir"
+  ClearErrors
+  EnumRegValue $0 HKLM "${FOLDERS_KEY}" 0
+  ${IfNot} ${RebootFlag}
+  ${AndIf} $owner = 1
+  ${OrIf} $1 == ""
+    ${If} ${Errors}
       DeleteRegKey HKLM "${OWN_KEY}"
+    ${ElseIf} $owner = 1
+      DeleteRegValue HKLM "${OWN_KEY}" "InstallDir"
     ${EndIf}
   ${EndIf}
 SectionEnd
@@ -989,16 +1407,26 @@ Function un.onInit
     SetRegView 64
   !endif
   !insertmacro RequireAdministrator "The ${PRODUCT} uninstaller"
+  !insertmacro OneAtATime "the uninstaller"
   ; Compared with what the registry holds as the full, long name (the
   ; folder may come as a short one with _?=).
-  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR", w .r1, i ${NSIS_MAX_STRLEN}) i .r0'
-  ${If} $0 > 0
-    StrCpy $INSTDIR $1
-  ${EndIf}
+  StrCpy $R9 $INSTDIR
+  Call un.LongPath
+  StrCpy $INSTDIR $R9
   ReadRegStr $0 HKLM "${OWN_KEY}" "InstallDir"
   StrCpy $owner 0
   ${If} $0 == $INSTDIR
     StrCpy $owner 1
+  ${EndIf}
+  ; Only in a folder installed into: a copy elsewhere would take another's
+  ; files by our names and none of the install.
+  ClearErrors
+  ReadRegStr $0 HKLM "${FOLDERS_KEY}" "$INSTDIR"
+  ${If} ${Errors}
+  ${AndIf} $owner = 0
+    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} is not installed in $INSTDIR: this uninstaller removes nothing there. Remove ${PRODUCT} from Add/Remove Programs, or with the uninstaller in its folder." /SD IDOK
+    SetErrorLevel 2
+    Quit
   ${EndIf}
   ${GetParameters} $0
   ClearErrors

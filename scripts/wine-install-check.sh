@@ -52,7 +52,21 @@ log_as wine-install
 need_wine
 need_tools Xvfb xdotool xwininfo
 need_setup "$setup"
-need_files "$(dirname "$setup")" wine-test/powrprof.dll quellpad-color.exe quellpad-power.exe
+need_files "$(dirname "$setup")" wine-test/powrprof.dll wine-test/hold-file.exe quellpad-color.exe quellpad-power.exe
+# The last release, which an upgrade is tried from: its setup built from its
+# commit (the last before the setup kept its choices machine-wide and owned
+# only what it made), once, into the build folder. When the next release is
+# made, its commit goes here.
+earlier_commit=c9f07234612e28c7d20d9722c1470d1d0eaccd4f
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_outputs[@]} -eq 0 ]; then
+    note "the last release's setup, from $earlier_commit (built once, some minutes)"
+    earlier_setup="$(bash "$root/scripts/build-earlier-setup.sh" "$earlier_commit" "$(dirname "$setup")/earlier")"
+    case $? in
+        0) ;;
+        77) missing+=("a tool to build the last release's setup (above)") ;;
+        *) missing_outputs+=("the last release's setup (commit $earlier_commit, above)") ;;
+    esac
+fi
 stop_if_missing
 setup="$(cd "$(dirname "$setup")" && pwd)/$(basename "$setup")"
 
@@ -153,6 +167,13 @@ snapshot before
 refused_cases=(
     "an unknown companion in /COMPONENTS=|/COMPONENTS=hotkey,dispaly|"
     "a name with a blank in /COMPONENTS=|/COMPONENTS=hotkey,display power|"
+    "a drive's root in /D=|/D=C:\\|"
+    "a relative folder in /D=|/D=Quellpad|"
+    "a file in /D=|/D=C:\\windows\\win.ini|"
+    "a folder too long to start programs from in /D=|/D=C:$(printf '\\folder%03d' $(seq 1 24))|"
+    "/WINDOWSBRIGHTNESS=yes|/WINDOWSBRIGHTNESS=yes|"
+    "/WINDOWSBRIGHTNESS=on|/WINDOWSBRIGHTNESS=on|"
+    "/WINDOWSBRIGHTNESS=true|/WINDOWSBRIGHTNESS=true|"
 )
 for case in "${refused_cases[@]}"; do
     IFS='|' read -r what arguments environment <<<"$case"
@@ -482,13 +503,17 @@ vendor_part() {
         power-key:off) run_wine reg delete 'HKLM\Software\TORQUA' /f ;;
         color-key:on) run_wine reg add 'HKLM\Software\ZEL0100' /v InstallDir /d 'C:\Vendor' /f ;;
         color-key:off) run_wine reg delete 'HKLM\Software\ZEL0100' /f ;;
+        # The maker's DLL is there: a class naming a file that is gone is
+        # no one's, and the setup takes it over.
         display-elsewhere:on)
             display_elsewhere='C:\Vendor\display.dll'
+            mkdir -p "$drive_c/Vendor" && printf 'the maker'"'"'s display service\n' >"$drive_c/Vendor/display.dll"
             run_wine reg add "HKLM\\Software\\Classes\\CLSID\\$display_clsid\\InprocServer32" /ve /d "$display_elsewhere" /f ;;
         display-local-server:on)
             run_wine reg add "HKLM\\Software\\Classes\\CLSID\\$display_clsid\\LocalServer32" /ve /d 'C:\Vendor\display.exe' /f ;;
         display-*:off)
             display_elsewhere=""
+            rm -rf "$drive_c/Vendor"
             run_wine reg delete "HKLM\\Software\\Classes\\CLSID\\$display_clsid" /f ;;
         # The user's settings, which our own companions write too: no sign.
         settings:on)
@@ -645,6 +670,342 @@ if same_as before_in_use "$settings_pattern|/Temp/~nsu"; then
 else
     fail "after the restart the uninstall left the differences above"
 fi
+
+# ---- upgrades from the last release, the maker's running programs, moves ----------
+
+# The prefix without an install, as the cases below leave it each time.
+in_folder 'C:\Program Files\Quellpad'
+run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null 2>&1
+snapshot before_faults
+class_key="HKLM\\Software\\Classes\\CLSID\\$display_clsid"
+installed_version() { stored_value system.reg "$uninstall_key" DisplayVersion; }
+# Every entry the setup made names FOLDER: the Start-up entries, the
+# Add/Remove Programs entry, the setup's key and, given "class", the class.
+entries_in() {  # FOLDER [class]
+    local name value bad=()
+    settle
+    for name in Quellpad "Quellpad hot-key service" "Quellpad colour engine" "Quellpad power manager"; do
+        value="$(stored_value system.reg "$run_key" "$name")"
+        case $value in "" | "\"$1\\"*) ;; *) bad+=("$name: $value") ;; esac
+    done
+    [ -n "$(stored_value system.reg "$run_key" Quellpad)" ] || bad+=("no Start-up entry")
+    [ "$(stored_value system.reg "$uninstall_key" InstallLocation)" = "$1" ] || bad+=("InstallLocation")
+    [ "$(stored_value system.reg 'Software\Quellpad' InstallDir)" = "$1" ] || bad+=("InstallDir $(stored_value system.reg 'Software\Quellpad' InstallDir)")
+    if [ "${2:-}" = class ]; then
+        [ "$(class_value)" = "$1\\quellpad-display-service.dll" ] || bad+=("class $(class_value)")
+    fi
+    [ ${#bad[@]} -eq 0 ] || { note "      not in $1: ${bad[*]}"; return 1; }
+}
+# Leaves the prefix as before_faults: the last uninstall of each case.
+check_clean() {  # WHEN
+    if same_as before_faults "$settings_pattern|/Temp/~nsu"; then
+        pass "$1: the prefix is as before the install"
+    else
+        fail "$1: the prefix differs as above"
+    fi
+}
+
+# The last release's setup, then today's over it: the maker's display class
+# registered over ours in between stays whole (the last release's DLL would
+# delete it unregistering itself); its brightness choice, kept in the
+# installing account's HKCU, moves into the machine-wide value, so that a
+# 0 there is off for every user.
+earlier_setup_run() { run_setup "$earlier_setup" /S "$@"; }
+earlier_setup_run
+earlier_setup_run /WINDOWSBRIGHTNESS=0
+settle
+old_version="$(installed_version)"
+if [ "$(stored_value user.reg 'Software\Brivanta' UseWindowsBrightness)" = dword:00000000 ]; then
+    maker_dll='C:\Maker\makerdisp.dll'
+    mkdir -p "$drive_c/Maker" && printf 'the maker'"'"'s display service\n' >"$drive_c/Maker/makerdisp.dll"
+    run_wine reg add "$class_key\\InprocServer32" /ve /d "$maker_dll" /f >/dev/null
+    run_wine reg add "$class_key\\InprocServer32" /v ThreadingModel /d Both /f >/dev/null
+    settle
+    maker_class="$(registry_lines | grep -F "[$(reg_escape "Software\\Classes\\CLSID\\$display_clsid")" | sed 's/^[^]]*\]//')"
+    install
+    status=$?
+    settle
+    now_class="$(registry_lines | grep -F "[$(reg_escape "Software\\Classes\\CLSID\\$display_clsid")" | sed 's/^[^]]*\]//')"
+    if [ $status -eq 0 ] && [ "$now_class" = "$maker_class" ] && [ "$(class_value)" = "$maker_dll" ]; then
+        pass "an upgrade from release $old_version ($earlier_commit) leaves the maker's display class whole ($maker_dll)"
+    else
+        fail "the upgrade from release $old_version: status $status, the class now: $(printf '%s' "$now_class" | tr '\n' ';')"
+    fi
+    display_elsewhere=$maker_dll
+    mapfile -t upgrade_chosen < <(printf '%s\n' "${defaults[@]}" | grep -vx display)
+    check_installed "the upgrade from release $old_version" "${upgrade_chosen[@]}"
+    display_elsewhere=""
+    check_brightness "the upgrade from release $old_version, whose choice was 0" 0
+    if [ -n "$(installed_version)" ] && [ "$(installed_version)" != "$old_version" ] &&
+       [[ $(installed_version) =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] &&
+       [ "$(stored_value system.reg 'Software\Quellpad' Version)" = "$(installed_version)" ]; then
+        pass "the build says its own version, $(installed_version), not the release's $old_version"
+    else
+        fail "versions: Add/Remove Programs '$(installed_version)', the setup's key '$(stored_value system.reg 'Software\Quellpad' Version)', the release's '$old_version'"
+    fi
+    uninstall "$folder"
+    status=$?
+    if [ $status -eq 0 ] && [ "$(class_value)" = "$maker_dll" ]; then
+        pass "its uninstall leaves the maker's class too"
+    else
+        fail "the uninstall after the upgrade from the release: status $status, the class '$(class_value)'"
+    fi
+    run_wine reg delete "$class_key" /f >/dev/null
+    rm -rf "$drive_c/Maker"
+else
+    fail "release $old_version's setup kept no brightness choice in HKCU ('$(stored_value user.reg 'Software\Brivanta' UseWindowsBrightness)')"
+    uninstall "$folder"
+fi
+check_clean "after the release, the upgrade and the uninstall"
+
+# A newer install is replaced by this build only when asked: silently the
+# setup stops, exit 2, everything as it was.
+install
+run_wine reg add 'HKLM\Software\Quellpad' /v Version /d 99.0.0.0 /f >/dev/null
+snapshot newer
+install
+status=$?
+if [ $status -eq 2 ] && same_as newer ""; then
+    pass "over a newer version (99.0.0.0) the silent setup stops with exit code 2, nothing changed"
+else
+    fail "over a newer version the setup exited $status (differences above)"
+fi
+install /ALLOWDOWNGRADE
+status=$?
+settle
+if [ $status -eq 0 ] && [ "$(stored_value system.reg 'Software\Quellpad' Version)" = "$(installed_version)" ]; then
+    pass "with /ALLOWDOWNGRADE it installs $(installed_version) over it"
+else
+    fail "with /ALLOWDOWNGRADE: status $status, version '$(stored_value system.reg 'Software\Quellpad' Version)'"
+fi
+
+# The maker's power manager and colour engine running (stood in for by
+# ours from the build, outside the install's folder) beside ours installed:
+# neither an upgrade nor the uninstall ends them.
+install /COMPONENTS=hotkey,display,color,power
+vendor_part power-window on
+vendor_part color-window on
+install /COMPONENTS=hotkey,display,color,power
+status=$?
+upgrade_left="$(vendor_window OhmBerry && echo power) $(vendor_window TINTARO && echo colour)"
+uninstall "$folder"
+status2=$?
+uninstall_left="$(vendor_window OhmBerry && echo power) $(vendor_window TINTARO && echo colour)"
+if [ $status -eq 0 ] && [ $status2 -eq 0 ] && [ "$upgrade_left" = "power colour" ] && [ "$uninstall_left" = "power colour" ]; then
+    pass "the maker's power manager and colour engine run on through an upgrade and the uninstall"
+else
+    fail "the maker's programs: the upgrade ($status) left '$upgrade_left', the uninstall ($status2) '$uninstall_left' running"
+fi
+vendor_part power-window off
+vendor_part color-window off
+check_clean "after the maker's programs ran beside ours"
+
+# The install's folder by its short name: the same install, upgraded in
+# place (the active scheme of ours stays), stored by its long name, so that
+# the registered uninstaller removes everything.
+install
+run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d 8833ff12-feee-4f7d-8a41-af7dda3afae6 /f >/dev/null
+short="$(run_wine winepath -s 'C:\Program Files' | tr -d '\r')\\Quellpad"
+install "/D=$short"
+status=$?
+if [ $status -eq 0 ] && entries_in "$folder" class && [ "$(active_scheme)" = 8833ff12-feee-4f7d-8a41-af7dda3afae6 ]; then
+    pass "/D=$short is the same install: upgraded in place, every entry by the long name, the active scheme kept"
+else
+    fail "/D=$short: status $status, active scheme $(active_scheme)"
+fi
+uninstall "$folder"
+check_clean "its uninstall"
+
+# Two setups at once: the second stops, exit 2, and so does an
+# uninstaller meanwhile.
+in_folder 'C:\A'
+install "/D=$folder"
+setup_window() { xdotool search --name '^Quellpad Setup' 2>/dev/null | head -n 1; }
+setup_shown() { [ -n "$(setup_window)" ]; }
+rm -f "$tmp/shown.status"
+background_log=setup.log start_background "$tmp/shown.status" "$setup" '/D=C:\A'
+if wait_until 60 setup_shown; then
+    install '/D=C:\B'
+    status=$?
+    run_setup "$folder_unix/quellpad-uninstall.exe" /S "_?=$folder"
+    status2=$?
+    if [ $status -eq 2 ] && [ $status2 -eq 2 ] && [ ! -e "$drive_c/B" ] && [ -f "$folder_unix/quellpad.exe" ]; then
+        pass "while a setup runs, a second one and an uninstaller stop with exit code 2, touching nothing"
+    else
+        fail "beside a running setup: a second one exited $status, an uninstaller $status2; C:\\B $( [ -e "$drive_c/B" ] && echo made || echo absent)"
+    fi
+else
+    fail "the setup did not show its window"
+fi
+run_wine taskkill /f /im quellpad-setup.exe >/dev/null
+wait_until 30 ended "$tmp/shown.status" || fail "the shown setup did not end"
+# Ended so, it leaves its plug-ins in the temporary folder.
+rm -rf "$drive_c"/users/*/Temp/ns*.tmp
+# Started together, one goes first; the install is then whole in one folder.
+(install '/D=C:\B'; echo $? >"$tmp/b.status") &
+background_pids+=($!)
+(install '/D=C:\C'; echo $? >"$tmp/c.status") &
+background_pids+=($!)
+wait_until 200 ended "$tmp/b.status"
+wait_until 200 ended "$tmp/c.status"
+settle
+listed="$(stored_value system.reg "$uninstall_key" InstallLocation)"
+others=0
+for copy_dir in A B C; do [ -f "$drive_c/$copy_dir/quellpad.exe" ] && others=$((others + 1)); done
+if entries_in "$listed" class && [ "$others" -eq 1 ]; then
+    pass "two setups started together (exit codes $(cat "$tmp/b.status") and $(cat "$tmp/c.status")): one install, in $listed, every entry there"
+else
+    fail "two setups together (exit codes $(cat "$tmp/b.status") and $(cat "$tmp/c.status")): listed '$listed', $others folders with quellpad.exe"
+fi
+in_folder "$listed"
+uninstall "$folder"
+rm -rf "$drive_c/A" "$drive_c/B" "$drive_c/C"
+check_clean "after the setups at once"
+
+# A folder deleted by hand, then an install elsewhere: the class that named
+# the file gone is no one's, taken over and removed with the install.
+in_folder 'C:\Gone'
+install "/D=$folder"
+rm -rf "$folder_unix"
+in_folder 'C:\Here'
+install "/D=$folder"
+status=$?
+if [ $status -eq 0 ] && entries_in "$folder" class; then
+    pass "after C:\\Gone was deleted by hand, an install into $folder registers the display class anew"
+else
+    fail "after C:\\Gone was deleted by hand: status $status, the class '$(class_value)'"
+fi
+uninstall "$folder"
+check_clean "its uninstall"
+in_folder 'C:\Program Files\Quellpad'
+
+# A move keeps the power schemes, the active one among them, and the power
+# step: they are the user's; only the uninstall removes them.
+install
+run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d 8833ff12-feee-4f7d-8a41-af7dda3afae6 /f >/dev/null
+run_wine reg add 'HKCU\Software\TORQUA' /v CurrentStep /t REG_DWORD /d 5 /f >/dev/null
+schemes_before="$(power_schemes)"
+in_folder 'C:\Moved'
+install "/D=$folder"
+status=$?
+if [ $status -eq 0 ] && [ "$(power_schemes)" = "$schemes_before" ] &&
+   [ "$(active_scheme)" = 8833ff12-feee-4f7d-8a41-af7dda3afae6 ] &&
+   [ "$(recorded_schemes)" = "$(printf '%s\n' "$expected_schemes" | without_source)" ] &&
+   [ "$(reg_value 'HKCU\Software\TORQUA' CurrentStep)" = 0x5 ]; then
+    pass "a move to $folder keeps the four schemes, Quiet Office Mode active and the power step 5"
+else
+    fail "the move to $folder: status $status, active $(active_scheme), schemes: $(power_schemes | tr '\n' ';') recorded: $(recorded_schemes | tr '\n' ';')"
+fi
+uninstall "$folder"
+if [ "$(active_scheme)" = "$balanced" ] && [ -z "$(power_schemes)" ]; then
+    pass "the uninstall after the move deletes the four, the balanced scheme active"
+else
+    fail "the uninstall after the move: active scheme $(active_scheme), schemes: $(power_schemes | tr '\n' ';')"
+fi
+run_wine reg delete 'HKCU\Software\TORQUA' /f >/dev/null
+run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null
+check_clean "the move's uninstall"
+
+# The maker's power manager come since (its machine-wide key): the schemes
+# by the same names are its own now, and stay with the active one.
+in_folder 'C:\Program Files\Quellpad'
+install
+run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d 8833ff12-feee-4f7d-8a41-af7dda3afae6 /f >/dev/null
+vendor_part power-key on
+uninstall "$folder"
+status=$?
+if [ $status -eq 0 ] && [ "$(power_schemes)" = "$expected_schemes" ] && [ "$(active_scheme)" = 8833ff12-feee-4f7d-8a41-af7dda3afae6 ]; then
+    pass "with the maker's power manager come since, the uninstall leaves the four schemes and the active one"
+else
+    fail "with the maker's power manager come since: status $status, active $(active_scheme), schemes: $(power_schemes | tr '\n' ';')"
+fi
+vendor_part power-key off
+for guid in $(power_schemes | cut -d' ' -f1); do run_wine reg delete "$schemes_key\\$guid" /f >/dev/null; done
+system_schemes_only
+check_clean "after the maker's power manager came"
+
+# Files in use (held open by another program, hold-file): a change of
+# companions, an upgrade and a move finish at the restart, exit 3010.
+hold() {  # FILE (Windows path): held for two minutes
+    rm -f "$tmp/hold.status"
+    background_log=hold.log start_background "$tmp/hold.status" "$build_dir/wine-test/hold-file.exe" "$1" 120
+    wait_until 30 grep -q holding "$tmp/hold.log" || fail "hold-file did not hold $1"
+    : >"$tmp/hold.log"
+}
+let_go() { run_wine taskkill /f /im hold-file.exe >/dev/null; wait_until 30 ended "$tmp/hold.status"; settle; }
+install
+hold "$folder\\quellpad-power.exe"
+hold "$folder\\quellpad-display-service.dll"
+install /COMPONENTS=hotkey
+status=$?
+waiting="$(pending)"
+let_go
+restart
+if [ $status -eq 194 ] && [[ $waiting == *quellpad-power.exe* && $waiting == *quellpad-display-service.dll* ]] &&
+   [ ! -e "$folder_unix/quellpad-power.exe" ] && [ ! -e "$folder_unix/quellpad-display-service.dll" ]; then
+    pass "companions left out while in use: exit 3010, their files go at the restart ($waiting)"
+else
+    fail "companions left out while in use: status $status, at the restart '$waiting', after it $(cd "$folder_unix" && ls | tr '\n' ' ')"
+fi
+mapfile -t hotkey_alone < <(printf '%s\n' "${built[@]}" | grep -x hotkey)
+check_installed "after that restart" "${hotkey_alone[@]}"
+hold "$folder\\quellpad-uninstall.exe"
+install /COMPONENTS=hotkey
+status=$?
+new_uninstaller="$(md5sum <"$folder_unix/quellpad-uninstall.exe.new" 2>/dev/null)"
+let_go
+restart
+if [ $status -eq 194 ] && [ -n "$new_uninstaller" ] && [ "$(md5sum <"$folder_unix/quellpad-uninstall.exe")" = "$new_uninstaller" ] &&
+   [ ! -e "$folder_unix/quellpad-uninstall.exe.new" ]; then
+    pass "an upgrade with the uninstaller in use: exit 3010, the new uninstaller in place after the restart"
+else
+    fail "an upgrade with the uninstaller in use: status $status, after the restart $(cd "$folder_unix" && ls | tr '\n' ' ')"
+fi
+hold "$folder\\quellpad.exe"
+install /COMPONENTS=hotkey '/D=C:\Moved'
+status=$?
+let_go
+restart
+if [ $status -eq 194 ] && [ ! -e "$folder_unix" ]; then
+    pass "a move with the first folder's panel in use: exit 3010, the first folder gone after the restart"
+else
+    fail "a move with the first folder's panel in use: status $status, $folder after the restart: $(ls "$folder_unix" 2>/dev/null | tr '\n' ' ')"
+fi
+in_folder 'C:\Moved'
+check_installed "the move finished by the restart" "${hotkey_alone[@]}"
+uninstall "$folder"
+check_clean "after the files in use"
+
+# Command lines deployment tools write: a quoted /D= is honoured.
+in_folder 'C:\Deploy Target\Quellpad'
+install "\"/D=$folder\""
+status=$?
+if [ $status -eq 0 ] && [ -f "$folder_unix/quellpad.exe" ] && entries_in "$folder"; then
+    pass "a quoted \"/D=$folder\" installs there"
+else
+    fail "a quoted \"/D=$folder\": status $status"
+fi
+
+# An uninstaller copied out of the install's folder removes nothing, there
+# or in the install (exit 2; without _?= the copy it runs ends so).
+mkdir -p "$drive_c/Temp2"
+cp "$folder_unix/quellpad-uninstall.exe" "$drive_c/Temp2/"
+printf 'not ours\n' >"$drive_c/Temp2/quellpad.exe"
+run_setup "$drive_c/Temp2/quellpad-uninstall.exe" /S '_?=C:\Temp2'
+status=$?
+run_setup "$drive_c/Temp2/quellpad-uninstall.exe" /S
+settle
+if [ $status -eq 2 ] && [ "$(cat "$drive_c/Temp2/quellpad.exe" 2>/dev/null)" = "not ours" ] && entries_in "$folder"; then
+    pass "an uninstaller copied to C:\\Temp2 stops with exit code 2 (and so without _?=): the file beside it and the install untouched"
+else
+    fail "the uninstaller copied to C:\\Temp2: status $status, beside it: $(ls "$drive_c/Temp2" | tr '\n' ' ')"
+fi
+check_installed "after the copied uninstaller" "${defaults[@]}"
+rm -rf "$drive_c/Temp2"
+uninstall "$folder"
+rmdir "$drive_c/Deploy Target" 2>/dev/null
+check_clean "after the quoted /D= and the copied uninstaller"
+in_folder 'C:\Program Files\Quellpad'
 
 # ---- the finish page starts the programs -------------------------------------------
 

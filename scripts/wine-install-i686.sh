@@ -7,7 +7,7 @@
 # SETUP defaults to build-win-i686/quellpad-setup.exe, whose folder also holds
 # the 32-bit test-only wine-test/powrprof.dll; X64_DIR (default
 # build-win-x86_64) the 64-bit quellpad.exe and quellpadctl.exe, the panel
-# that runs when the uninstaller comes. On failure the logs and the
+# that runs from the install's folder when the uninstaller comes. On failure the logs and the
 # differences go to OUT_DIR (default: SETUP's folder/wine-install). Exits 0
 # when every check passed, 1 when one failed or a build output is missing,
 # and 77 when this machine cannot run it.
@@ -21,20 +21,20 @@
 # Programs entry, the Start-up entries and the display service's class, all
 # in the registry's 32-bit view and none in the 64-bit one; the Start-menu
 # entries; the four power schemes made, named and recorded. Then, with one of
-# those schemes active and a panel running, a silent uninstall in place
-# (_?=): the panel found and its quellpadctl quit asked for, the balanced
+# those schemes active and a panel running from the install's folder, a
+# silent uninstall in place (_?=): the panel found as ours and ended, the balanced
 # scheme made active and the schemes deleted, and the prefix is as it was
 # before the install (registry and file list compared) apart from the user's
 # settings.
 #
 # Every 32-bit process start costs about a minute of CPU under the emulation,
 # so the run starts as few as it can, and counts them through the loader
-# wrapper: the setup and the uninstaller. A companion is asked to quit only
-# when its window exists; the panel's quellpadctl quit, asked for, does not
-# start here (see below). Everything else is 64-bit: the checks read the
+# wrapper: the setup and the uninstaller, which ask the programs to quit
+# themselves (no quellpadctl). Everything else is 64-bit: the checks read the
 # registry with the 64-bit reg.exe and Wine's own files, and the running
-# panel is the 64-bit build's (window classes and messages cross the two
-# architectures).
+# panel is the 64-bit build's, copied into the install's folder, which the
+# 32-bit uninstaller takes for ours (window classes, messages and process
+# names cross the two architectures).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -215,27 +215,19 @@ fi
 
 run_wine reg add 'HKCU\Software\Brivanta' /v LastDispMode /t REG_DWORD /d 3 /f >/dev/null
 run_wine reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d 78dfeb2f-e5a8-40dd-80b5-d35c5dd37a26 /f >/dev/null
-background_limit=900 start_background "$tmp/panel.status" "$x64_dir/quellpad.exe"
+# The uninstaller ends only a panel run from the install's folder (not the
+# maker's program of the same window class): the 64-bit one is put there.
+cp "$x64_dir/quellpad.exe" "$folder_unix/quellpad.exe"
+background_limit=900 start_background "$tmp/panel.status" "$folder\\quellpad.exe"
 wait_until 60 panel_exists || fail "the 64-bit panel did not start before the uninstall"
 note "starting the 32-bit uninstaller under qemu (a minute or more)"
-# Wine's trace of the processes it is asked to start shows whether the
-# uninstaller asked for quellpadctl.
-setup_debug=-all,+process uninstall "$folder"
+uninstall "$folder"
 status=$?
-if [ $status -eq 0 ] && panel_gone; then
-    pass "the silent uninstall exits 0; the running panel was ended"
-elif [ $status -eq 0 ] && grep -q 'CreateProcessInternalW.*quellpadctl\.exe.* quit' "$tmp/wine.log"; then
-    # A 32-bit program's 32-bit child does not start under this emulation:
-    # it never reaches the loader wrapper (no start is written down), and
-    # Wine's 32-bit loader run without qemu is refused by this kernel ("Exec
-    # format error"). The 64-bit setup's check sees the quit through.
-    pass "the silent uninstall exits 0; it found the running panel and started quellpadctl quit"
-    note "      (a 32-bit child, which does not start here: it never reaches the qemu loader wrapper; Wine's trace:)"
-    grep -E 'quellpadctl|err:|warn:process' "$tmp/wine.log" | grep -v 'rundll32' | head -n 8 | sed 's/^/        /'
-    WINE_TIMEOUT=30 run_wine "$x64_dir/quellpadctl.exe" quit >/dev/null
-    wait_until 30 panel_gone || fail "the panel did not end"
+if [ $status -eq 0 ] && wait_until 30 panel_gone; then
+    pass "the silent uninstall exits 0; it found the panel running from its folder and ended it"
 else
-    fail "the silent uninstall: status $status, panel window '$(panel_window)', quellpadctl not asked for"
+    fail "the silent uninstall: status $status, panel window '$(panel_window)'"
+    WINE_TIMEOUT=30 run_wine "$x64_dir/quellpadctl.exe" quit >/dev/null
 fi
 settle
 check_uninstalled "the four schemes"
@@ -245,11 +237,10 @@ check_uninstalled "the four schemes"
 count="$(grep -c . "$tmp/starts.log" 2>/dev/null)"
 note "32-bit processes started: ${count:-0}:"
 sed 's/^/        /' "$tmp/starts.log" 2>/dev/null
-# A quellpadctl that does start (where the emulation allows it) is the third.
-if [ "${count:-0}" -le 3 ]; then
-    pass "no more than the setup, the uninstaller and the panel's quellpadctl started 32-bit"
+if [ "${count:-0}" -le 2 ]; then
+    pass "no more than the setup and the uninstaller started 32-bit"
 else
-    fail "more 32-bit processes started than the setup, the uninstaller and the panel's quellpadctl"
+    fail "more 32-bit processes started than the setup and the uninstaller"
 fi
 
 finish
