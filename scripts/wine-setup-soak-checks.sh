@@ -151,10 +151,11 @@ orphans() {  # FOLDER (Windows), or "" for none
 # Exactly one install listed, every entry the setup made pointing into its
 # folder, whose files are there; nothing of ours where nothing is installed.
 check_listing() {
+    [ "$waiting" = 0 ] || { held_check; return 0; }  # until the restart
     case $state in
         ok) check_installed_entries ;;
         none) check_nothing_installed ;;
-        *) held_check ;;  # history, or waiting for the restart
+        *) held_check ;;  # history, or the folder deleted by hand
     esac
 }
 
@@ -223,11 +224,15 @@ check_nothing_installed() {
     value="$(live_value "$class_key\\InprocServer32" @)"
     [ -z "$value" ] || [ "$value" = "$maker_class_file" ] ||
         { violation listing "nothing installed, but the display class names '$value'"; return; }
-    for guid in "${our_schemes[@]}"; do
-        live_key "$schemes_key\\$guid" && { violation listing "nothing installed, but the power scheme $guid is there"; return; }
-    done
+    if [ "$schemes_makers" = 0 ]; then
+        for guid in "${our_schemes[@]}"; do
+            live_key "$schemes_key\\$guid" && { violation listing "nothing installed, but the power scheme $guid is there"; return; }
+        done
+    fi
     guid="$(live_value "$schemes_key" ActivePowerScheme)"
-    case " ${our_schemes[*]} " in *" ${guid,,} "*) violation listing "the active scheme is $guid, deleted"; return ;; esac
+    case " ${our_schemes[*]} " in
+        *" ${guid,,} "*) live_key "$schemes_key\\${guid,,}" || { violation listing "the active scheme is $guid, deleted"; return; } ;;
+    esac
     [ -e "$(start_menu)" ] && { violation listing "nothing installed, but the Start-menu folder is there"; return; }
     value="$(orphans "")"
     [ -z "$value" ] || { violation listing "nothing installed, but our programs are there: $(echo $value)"; return; }

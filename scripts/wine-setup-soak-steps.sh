@@ -95,15 +95,15 @@ restore_pristine() {
 
 # ---- the model: what the walk expects ----------------------------------------------
 
-# state: none, ok (installed in $folder), pending (a run said 3010: the
-# restart completes it; pending_uninstall 1 when that run was an
-# uninstall), broken (the folder deleted by hand), previous (the previous
-# release installed).
+# state: none, ok (installed in $folder), broken (the folder deleted by
+# hand), previous (the previous release installed): what is there once
+# the restart has completed what waits for it (waiting 1: a run said
+# 3010). held 1 while a file of held_folder is in use (held_what).
 reset_model() {
-    state=none folder="" pending_uninstall=0 held=0 held_what=""
+    state=none folder="" waiting=0 held=0 held_what="" held_folder=""
     maker_class=0 maker_keys=0 maker_power=0 maker_color=0
     setting_disp="" setting_tint="" setting_step="" brightness="" active=""
-    settings_of=" " previous_seen=0 class_ours=0
+    settings_of=" " previous_seen=0 class_ours=0 schemes_makers=0
     : >"$tmp/commands"
 }
 
@@ -174,9 +174,14 @@ hold_file() {  # panel|power|display|uninstaller
         log_command wine "$build_dir/wine-test/hold-file.exe" "$folder\\$file" 36000 '&'
         background_log=held.log background_limit=36000 start_background "$tmp/held.status" \
             "$build_dir/wine-test/hold-file.exe" "$folder\\$file" 36000
-        wait_until 30 grep -q holding "$tmp/held.log" || note "hold-file did not open $file"
+        if ! wait_until 30 grep -q holding "$tmp/held.log"; then
+            # It opens the file by its name in the system's code page.
+            note "hold-file did not open $folder\\$file"
+            release_file
+            return 1
+        fi
     fi
-    held_what=$1
+    held_what=$1 held_folder=$folder
 }
 release_file() {
     local image=hold-file.exe
@@ -234,10 +239,16 @@ step_install() {  # install [FOLDER] | components LIST | brightness V
     fi
     setup_run "$setup" /S "${arguments[@]}"
     step_status=$?
-    if [ $held = 1 ]; then step_expected="194"; fi
+    # A file in use in the folder it installs into or the one it moves from.
+    if [ $held = 1 ] && { [ "$held_folder" = "$folder" ] || [ "$held_folder" = "$target" ]; }; then
+        step_expected="194"
+    fi
     if [ "$step_status" = 0 ] || [ "$step_status" = 194 ]; then
+        # A move uninstalls the first folder: see step_uninstall.
+        [ -n "$folder" ] && [ "$folder" != "$target" ] && [ $maker_keys = 1 ] && schemes_makers=1
         folder=$target
-        if [ "$step_status" = 194 ]; then state=pending pending_uninstall=0; else state=ok; fi
+        state=ok
+        [ "$step_status" = 194 ] && waiting=1
         [ "$1" = brightness ] && brightness=$2
         # What it installed: whose settings are ours now, and whether the
         # display class must be ours.
@@ -269,8 +280,9 @@ step_uninstall() {  # [copy] [settings]
         case $word in copy) copy=1 ;; settings) settings=1 ;; esac
     done
     # Our uninstaller, of an install of today's setup that is there.
-    [ "$state" = ok ] || [ "$state" = pending ] || return 0
-    local unix
+    [ "$state" = ok ] || return 0
+    local unix touched=0
+    [ $held = 1 ] && [ "$held_folder" = "$folder" ] && touched=1
     unix="$(unix_of "$folder")"
     [ -f "$unix/quellpad-uninstall.exe" ] || return 0
     local arguments=(/S)
@@ -298,20 +310,21 @@ step_uninstall() {  # [copy] [settings]
         # The copy's status is not told (the first run returns at once):
         # what it left says.
         [ "$step_status" = 0 ] || return 0
-        [ $held = 1 ] && outcome=194
-    elif [ $held = 1 ]; then
+        [ $touched = 1 ] && outcome=194
+    elif [ $touched = 1 ]; then
         step_expected="194"
         # In place the uninstaller leaves itself anyway.
         [ "$held_what" = uninstaller ] && step_expected="0 194"
     fi
-    if [ "$outcome" = 0 ]; then
-        state=none folder=""
-    elif [ "$outcome" = 194 ]; then
-        state=pending pending_uninstall=1
-    else
-        return 0
-    fi
+    case $outcome in
+        0) ;;
+        194) waiting=1 ;;
+        *) return 0 ;;
+    esac
+    state=none folder=""
     brightness="" active=""
+    # Where the maker's power manager has come, the schemes are its own now.
+    [ $maker_keys = 1 ] && schemes_makers=1
     if [ $settings = 1 ]; then
         setting_disp=""
         case $settings_of in *" color "*) setting_tint="" ;; esac
@@ -372,7 +385,7 @@ step_settings() {  # DISP TINT STEP SCHEME
 
 step_delete_folder() {
     # By hand, with nothing of ours running and nothing waiting for a restart.
-    [ -n "$folder" ] && [ $held = 0 ] && [ "$state" != pending ] || return 0
+    [ -n "$folder" ] && [ $held = 0 ] && [ $waiting = 0 ] || return 0
     local unix
     unix="$(unix_of "$folder")"
     if [ "$folder" = "$folder_shared" ]; then
@@ -396,12 +409,7 @@ step_restart() {
     settle
     [ $maker_power = 1 ] && maker_program power on
     [ $maker_color = 1 ] && maker_program color on
-    if [ "$state" = pending ]; then
-        if [ $pending_uninstall = 1 ]; then
-            state=none folder="" settings_of=" "
-        else
-            state=ok
-        fi
-    fi
+    waiting=0
+    [ "$state" = none ] && settings_of=" "
     rebaseline=1
 }

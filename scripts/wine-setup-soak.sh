@@ -98,7 +98,7 @@ play_walk() {  # FILE [verbose]
             [ "${2:-}" = verbose ] && note "step $number: $line: exit $step_status, $failure"
             return 1
         fi
-        [ "${2:-}" = verbose ] && note "step $number: $line: exit $step_status, $state${folder:+ in $folder} ($((SECONDS - began)) s)"
+        [ "${2:-}" = verbose ] && note "step $number: $line: exit $step_status, $state${folder:+ in $folder}$([ $waiting = 1 ] && echo ", the restart awaited") ($((SECONDS - began)) s)"
     done <"$1"
     failed_step="the end"
     end_walk || { [ "${2:-}" = verbose ] && note "the end: $failure"; return 1; }
@@ -118,6 +118,11 @@ end_walk() {
         check_invariants || return 1
     fi
     for tail in class keys power color; do do_step maker $tail off; done
+    # The maker's power manager, gone, takes the schemes it had taken over.
+    if [ "$schemes_makers" = 1 ]; then
+        for tail in "${our_schemes[@]}"; do wine_logged reg delete "$schemes_key\\$tail" /f; done
+        wine_logged reg add "$schemes_key" /v ActivePowerScheme /t REG_SZ /d "$balanced" /f
+    fi
     # What the user keeps: the settings of programs not ours.
     [ -n "$setting_tint" ] && wine_logged reg delete 'HKCU\Software\ZEL0100' /f
     [ -n "$setting_step" ] && wine_logged reg delete 'HKCU\Software\TORQUA' /f
