@@ -76,7 +76,8 @@ soak: build-sanitize
 # (scripts/wine-run.sh) and as on XP beside the colour engine
 # (scripts/wine-run-xp.sh), and its setup installed, upgraded and removed
 # again in a prefix of its own, its power schemes, its defaults beside the
-# vendor's parts and its finish page (scripts/wine-install-check.sh); each skipped,
+# vendor's parts, an upgrade from the last release (whose setup it builds
+# once from its commit) and its finish page (scripts/wine-install-check.sh); each skipped,
 # and said so, where the script finds no wine64, X server or the tools it
 # drives them with (status 77). The Vista run again with the prefix
 # reporting Windows 10.
@@ -84,7 +85,7 @@ test-wine: win-x86_64
 	timeout 600 bash scripts/wine-run.sh build-win-x86_64 || [ $$? -eq 77 ]
 	WINE_WINDOWS_VERSION=win10 timeout 600 bash scripts/wine-run.sh build-win-x86_64 build-win-x86_64/wine-run-win10 || [ $$? -eq 77 ]
 	timeout 900 bash scripts/wine-run-xp.sh build-win-x86_64 || [ $$? -eq 77 ]
-	timeout 900 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
+	timeout 1500 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
 	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 20261216 5000 || [ $$? -eq 77 ]
 	SHRINK_LIMIT=300 timeout 900 bash scripts/wine-setup-soak.sh build-win-x86_64/quellpad-setup.exe 20270103 40 || [ $$? -eq 77 ]

@@ -37,8 +37,17 @@
 # XP, each installed and removed, and the maker's display class registered
 # after ours, which upgrades and the uninstall leave. Then files in use (the
 # panel on another desktop): the upgrade and the uninstall finish at the
-# restart and say so. Last, the setup driven through its pages with the
-# keyboard, whose finish page starts the programs.
+# restart and say so. Then upgrades, moves and command lines, each case left
+# as it found the prefix: an upgrade from the last release's setup (built
+# from its commit) with the maker's display class over ours and its
+# brightness choice in HKCU; a newer version installed; the maker's
+# programs running through an upgrade and the uninstall; the folder by its
+# short name; setups at once; a folder deleted by hand; a move keeping the
+# schemes; the maker's power manager come since; files held open (the
+# test-only wine-test/hold-file.exe) by a change of companions, an upgrade
+# and a move; a quoted /D=; an uninstaller copied elsewhere. Last, the setup
+# driven through its pages with the keyboard, whose finish page starts the
+# programs.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -673,9 +682,16 @@ fi
 
 # ---- upgrades from the last release, the maker's running programs, moves ----------
 
-# The prefix without an install, as the cases below leave it each time.
+# The prefix without an install, as the cases below leave it each time:
+# the system's schemes only (the other program's two go).
 in_folder 'C:\Program Files\Quellpad'
 run_wine reg delete 'HKCU\Software\Brivanta' /f >/dev/null 2>&1
+delete_made_schemes() {
+    local guid
+    for guid in $(power_schemes | cut -d' ' -f1); do run_wine reg delete "$schemes_key\\$guid" /f >/dev/null; done
+    system_schemes_only
+}
+delete_made_schemes
 snapshot before_faults
 class_key="HKLM\\Software\\Classes\\CLSID\\$display_clsid"
 installed_version() { stored_value system.reg "$uninstall_key" DisplayVersion; }
@@ -837,7 +853,7 @@ if wait_until 60 setup_shown; then
 else
     fail "the setup did not show its window"
 fi
-run_wine taskkill /f /im quellpad-setup.exe >/dev/null
+run_wine taskkill /f /im "$(basename "$setup")" >/dev/null
 wait_until 30 ended "$tmp/shown.status" || fail "the shown setup did not end"
 # Ended so, it leaves its plug-ins in the temporary folder.
 rm -rf "$drive_c"/users/*/Temp/ns*.tmp
@@ -920,8 +936,7 @@ else
     fail "with the maker's power manager come since: status $status, active $(active_scheme), schemes: $(power_schemes | tr '\n' ';')"
 fi
 vendor_part power-key off
-for guid in $(power_schemes | cut -d' ' -f1); do run_wine reg delete "$schemes_key\\$guid" /f >/dev/null; done
-system_schemes_only
+delete_made_schemes
 check_clean "after the maker's power manager came"
 
 # Files in use (held open by another program, hold-file): a change of
