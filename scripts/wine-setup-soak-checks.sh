@@ -291,10 +291,11 @@ check_settings() {
 
 # After the last uninstall (settings removed): the prefix's registry and
 # files as before the first install, but for what the maker and the user
-# keep, which the walk takes away first, and the uninstaller's copy in the
-# temporary folder.
+# keep, which the walk takes away first, the uninstaller's copy in the
+# temporary folder and what Wine records of the screen of a desktop of its
+# own (where a held panel ran).
 check_prefix_restored() {
-    if same_as before '/Temp/~nsu'; then
+    if same_as before '/Temp/~nsu|Enum\\\\DISPLAY\\\\'; then
         held_check
     else
         violation final "after the last uninstall the prefix differs from before the first install (above)"

@@ -103,7 +103,7 @@ reset_model() {
     state=none folder="" waiting=0 held=0 held_what="" held_folder=""
     maker_class=0 maker_keys=0 maker_power=0 maker_color=0
     setting_disp="" setting_tint="" setting_step="" brightness="" active=""
-    settings_of=" " previous_seen=0 class_ours=0 schemes_makers=0
+    settings_of=" " previous_seen=0 class_ours=0 schemes_makers=0 settings_kept=0
     : >"$tmp/commands"
 }
 
@@ -247,7 +247,7 @@ step_install() {  # install [FOLDER] | components LIST | brightness V
         # A move uninstalls the first folder: see step_uninstall.
         [ -n "$folder" ] && [ "$folder" != "$target" ] && [ $maker_keys = 1 ] && schemes_makers=1
         folder=$target
-        state=ok
+        state=ok settings_kept=1
         [ "$step_status" = 194 ] && waiting=1
         [ "$1" = brightness ] && brightness=$2
         # What it installed: whose settings are ours now, and whether the
@@ -321,7 +321,7 @@ step_uninstall() {  # [copy] [settings]
         194) waiting=1 ;;
         *) return 0 ;;
     esac
-    state=none folder=""
+    state=none folder="" settings_kept=$((1 - settings))
     brightness="" active=""
     # Where the maker's power manager has come, the schemes are its own now.
     [ $maker_keys = 1 ] && schemes_makers=1

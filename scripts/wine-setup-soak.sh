@@ -5,10 +5,13 @@
 #   scripts/wine-setup-soak.sh [SETUP] SEED STEPS [OUT_DIR]
 #   scripts/wine-setup-soak.sh [SETUP] --replay FILE|- [OUT_DIR]
 #
-# SETUP defaults to build-win-x86_64/quellpad-setup.exe (its folder holds the
-# programs and wine-test/powrprof.dll); the previous release's setup is
-# PREVIOUS_SETUP, else the one the setup check upgrades from, built as it
-# builds it (scripts/build-earlier-setup.sh). A failing walk is shrunk to
+# A seeded walk first plays the walks of tests/setup-soak/*.walk, each one
+# that once failed, as cases. SETUP defaults to
+# build-win-x86_64/quellpad-setup.exe (its folder holds the programs,
+# wine-test/powrprof.dll and wine-test/hold-file.exe); the previous
+# release's setup is PREVIOUS_SETUP, else the one the setup check upgrades
+# from, built as it builds it (scripts/build-earlier-setup.sh). A failing
+# walk is shrunk to
 # the shortest list of steps that still fails the same way, saved and
 # printed as a replay one can paste, with the Wine commands its steps ran;
 # SHRINK_LIMIT (seconds, default 1800) bounds the shrinking. Exits 0 when
@@ -109,7 +112,10 @@ end_walk() {
         do_step $tail
         check_invariants || return 1
     done
-    if [ "$state" = broken ] || [ "$state" = previous ]; then
+    # The last uninstall removes the settings: an install first where the
+    # folder was deleted, the previous release is there, or the last
+    # uninstall kept them.
+    if [ "$state" = broken ] || [ "$state" = previous ] || { [ "$state" = none ] && [ "$settings_kept" = 1 ]; }; then
         do_step install
         check_invariants || return 1
     fi
@@ -227,9 +233,21 @@ snapshot before
 save_pristine
 note "Wine prefix made: the maker's files in C:\\Maker, another program's in C:\\Tools${previous_setup:+, the previous release at hand}"
 
+steps_of() { grep -v '^[[:space:]]*\(#\|$\)' "$1"; }  # FILE: its steps, without comments
 if [ -n "$replay" ]; then
-    grep -v '^[[:space:]]*\(#\|$\)' "$tmp/replay.walk" >"$tmp/walk.walk"
+    steps_of "$tmp/replay.walk" >"$tmp/walk.walk"
 else
+    # First the walks that once failed (tests/setup-soak), each a case.
+    for case in "$root"/tests/setup-soak/*.walk; do
+        [ -f "$case" ] || continue
+        steps_of "$case" >"$tmp/case.walk"
+        if play_walk "$tmp/case.walk"; then
+            pass "$(basename "$case" .walk): $(grep -c . "$tmp/case.walk") steps"
+        else
+            fail "$(basename "$case" .walk), step $failed_step: $failure"
+            print_replay "$tmp/case.walk"
+        fi
+    done
     generate_walk "$seed" "$steps" >"$tmp/walk.walk"
     note "seed $seed, $steps steps"
 fi
