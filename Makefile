@@ -88,7 +88,7 @@ test-wine: win-x86_64
 	timeout 1500 bash scripts/wine-install-check.sh build-win-x86_64/quellpad-setup.exe || [ $$? -eq 77 ]
 	timeout 300 bash scripts/wine-posted-messages.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 20261216 5000 || [ $$? -eq 77 ]
-	SHRINK_LIMIT=300 timeout 900 bash scripts/wine-setup-soak.sh build-win-x86_64/quellpad-setup.exe 20270103 40 || [ $$? -eq 77 ]
+	SHRINK_LIMIT=300 timeout 900 bash scripts/wine-setup-soak.sh build-win-x86_64/quellpad-setup.exe 20270103 60 || [ $$? -eq 77 ]
 
 # Random messages to the panel and the companions under Wine, toggles in
 # between (scripts/wine-storm.sh): `make storm-wine SEED=7 COUNT=50000`.

@@ -226,7 +226,7 @@ do_step() {  # WORDS...
 step_install() {  # install [FOLDER] | components LIST | brightness V
     local arguments=() target
     case $1 in
-        components) arguments=("/COMPONENTS=$2") ;;
+        components) arguments=("/COMPONENTS=${2:-}") ;;
         brightness) arguments=("/WINDOWSBRIGHTNESS=$2") ;;
     esac
     if [ "$1" = install ] && [ -n "${2:-}" ]; then

@@ -252,6 +252,7 @@ else
     note "seed $seed, $steps steps"
 fi
 walk_started=$SECONDS
+checks_held=0
 if play_walk "$tmp/walk.walk" verbose; then
     pass "$(grep -c . "$tmp/walk.walk") steps in $((SECONDS - walk_started)) s, $checks_held invariant checks held, the prefix as before at the end"
 else
