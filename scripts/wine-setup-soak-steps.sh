@@ -100,7 +100,7 @@ restore_pristine() {
 # the restart has completed what waits for it (waiting 1: a run said
 # 3010). held 1 while a file of held_folder is in use (held_what).
 reset_model() {
-    state=none folder="" waiting=0 held=0 held_what="" held_folder=""
+    state=none folder="" waiting=0 held=0 held_what="" held_folder="" leftover_folder=""
     maker_class=0 maker_keys=0 maker_power=0 maker_color=0
     setting_disp="" setting_tint="" setting_step="" brightness="" active=""
     settings_of=" " previous_seen=0 class_ours=0 schemes_makers=0 settings_kept=0
@@ -239,8 +239,10 @@ step_install() {  # install [FOLDER] | components LIST | brightness V
     fi
     setup_run "$setup" /S "${arguments[@]}"
     step_status=$?
-    # A file in use in the folder it installs into or the one it moves from.
-    if [ $held = 1 ] && { [ "$held_folder" = "$folder" ] || [ "$held_folder" = "$target" ]; }; then
+    # A file in use in the folder it installs into or the one it moves from
+    # (an uninstall's that waits for the restart too: still listed).
+    if [ $held = 1 ] && { [ "$held_folder" = "$folder" ] || [ "$held_folder" = "$target" ] ||
+                          [ "$held_folder" = "$leftover_folder" ]; }; then
         step_expected="194"
     fi
     if [ "$step_status" = 0 ] || [ "$step_status" = 194 ]; then
@@ -318,7 +320,7 @@ step_uninstall() {  # [copy] [settings]
     fi
     case $outcome in
         0) ;;
-        194) waiting=1 ;;
+        194) waiting=1 leftover_folder=$folder ;;
         *) return 0 ;;
     esac
     state=none folder="" settings_kept=$((1 - settings))
@@ -409,7 +411,7 @@ step_restart() {
     settle
     [ $maker_power = 1 ] && maker_program power on
     [ $maker_color = 1 ] && maker_program color on
-    waiting=0
+    waiting=0 leftover_folder=""
     [ "$state" = none ] && settings_of=" "
     rebaseline=1
 }
