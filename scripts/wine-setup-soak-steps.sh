@@ -111,9 +111,11 @@ reset_model() {
 
 # Each command a step runs, as one would type it (WINEPREFIX and the build's
 # paths as this run had them), for the printed replay.
-log_command() {  # WORDS...
+log_command() {  # WORDS... (a last & or && as it is)
     local word line=""
-    for word in "$@"; do line+="$(printf '%q' "$word") "; done
+    for word in "$@"; do
+        case $word in '&' | '&&') line+="$word " ;; *) line+="$(printf '%q' "$word") " ;; esac
+    done
     printf '%s\n' "${line% }" >>"$tmp/commands"
 }
 setup_run() {  # EXE ARGUMENTS...: its status

@@ -174,8 +174,8 @@ print_replay() {  # FILE
     echo "  scripts/wine-setup-soak.sh $(printf '%q' "$setup") --replay - <<'EOF'"
     sed 's/^/  /' "$1"
     echo "  EOF"
-    echo "Its Wine commands (WINEPREFIX such a prefix):"
-    sed 's/^/  /' "$tmp/commands"
+    echo "Its commands (WINEPREFIX such a prefix):"
+    sed -e "s|$WINEPREFIX|\$WINEPREFIX|g" -e 's/^/  /' "$tmp/commands"
 }
 
 setup="$root/build-win-x86_64/quellpad-setup.exe"
