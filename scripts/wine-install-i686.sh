@@ -148,11 +148,12 @@ else
 fi
 
 components="$(stored_value system.reg "$view32\\$own_key" Components)"
-if [ "$components" = "hotkey,display,power," ] &&
-   [ "$(stored_value system.reg "$view32\\$own_key" Version)" = 1.0.0 ]; then
-    pass "the setup's own key in the 32-bit view: Components '$components', Version 1.0.0"
+# The build's version: four fields, the last the build number.
+version="$(stored_value system.reg "$view32\\$own_key" Version)"
+if [ "$components" = "hotkey,display,power," ] && [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
+    pass "the setup's own key in the 32-bit view: Components '$components', Version $version"
 else
-    fail "the setup's own key: Components '$components'"
+    fail "the setup's own key: Components '$components', Version '$version'"
 fi
 value="$(stored_value system.reg "$view32\\$uninstall_key" UninstallString)"
 if [ "$value" = "\"$folder\\quellpad-uninstall.exe\"" ] &&
