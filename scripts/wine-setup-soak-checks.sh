@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154  # the model is the steps' and the walk's
 # The setup soak's invariants, checked after every step against the model of
 # scripts/wine-setup-soak-steps.sh; sourced by scripts/wine-setup-soak.sh,
 # never run.

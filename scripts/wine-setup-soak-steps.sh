@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154  # the world and the model are read by the checks and the walk, which set what this reads
 # The setup soak's world, its steps and what it expects of them; sourced by
 # scripts/wine-setup-soak.sh after wine-lib.sh and wine-setup-lib.sh, never
 # run.
@@ -103,7 +105,7 @@ reset_model() {
     state=none folder="" waiting=0 held=0 held_what="" held_folder="" leftover_folder=""
     maker_class=0 maker_keys=0 maker_power=0 maker_color=0
     setting_disp="" setting_tint="" setting_step="" brightness="" active=""
-    settings_of=" " previous_seen=0 class_ours=0 schemes_makers=0 settings_kept=0
+    settings_of=" " class_ours=0 schemes_makers=0 settings_kept=0
     : >"$tmp/commands"
 }
 
@@ -274,7 +276,7 @@ step_previous() {  # [ARGUMENT]
     step_status=$?
     step_judged=0
     if [ "$step_status" = 0 ]; then
-        state=previous folder=$folder_pf previous_seen=1
+        state=previous folder=$folder_pf
     fi
 }
 
