@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all format build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak storm-wine screens
+.PHONY: all format build build-sim run test test-host test-sanitize test-fuzz build-fuzz test-wine test-wine-i686 bootstrap bootstrap-host bench bench-wine clean golden skin win win-i686 win-x86_64 freeimage-win run-wine run-wine-ctl build-sanitize soak soak-setup storm-wine screens
 
 all: build
 
@@ -97,12 +97,20 @@ test-wine: win-x86_64
 	timeout 300 bash scripts/wine-hotkey-settings.sh build-win-x86_64 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 20261216 5000 || [ $$? -eq 77 ]
 	timeout 600 bash scripts/wine-storm.sh build-win-x86_64 1331 2000 || [ $$? -eq 77 ]
+	SHRINK_LIMIT=300 timeout 900 bash scripts/wine-setup-soak.sh build-win-x86_64/quellpad-setup.exe 20270103 60 || [ $$? -eq 77 ]
 
 # Random messages to the panel and the companions under Wine, toggles in
 # between (scripts/wine-storm.sh): `make storm-wine SEED=7 COUNT=50000`.
 COUNT ?= 50000
 storm-wine: win-x86_64
 	bash scripts/wine-storm.sh build-win-x86_64 $(SEED) $(COUNT)
+
+# A seeded random walk of setup operations under Wine, the setup's invariants
+# checked after every step (scripts/wine-setup-soak.sh, docs/soak.md):
+# `make soak-setup SEED=7 STEPS=500`. A failing walk is printed shrunk.
+STEPS ?= 200
+soak-setup: win-x86_64
+	bash scripts/wine-setup-soak.sh build-win-x86_64/quellpad-setup.exe $(SEED) $(STEPS)
 
 # The shipped 32-bit program under 32-bit Wine, which qemu runs here
 # (scripts/wine-run-i686.sh), and the shipped 32-bit setup installed and

@@ -186,6 +186,7 @@ Var waited
 Var inUse
 Var owner               ; uninstaller: 1 when the setup's key describes this folder
 Var brightnessOfUser    ; 1 when an earlier setup kept the brightness choice in HKCU
+Var uninstallerLater    ; uninstaller: 1 when its own file goes at the restart
 
 ; ---- ending the running programs ------------------------------------------
 
@@ -1290,6 +1291,7 @@ FunctionEnd
 !macroend
 !macro DeleteCompanionFile NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
   Delete /REBOOTOK "$INSTDIR\${FILE}"
+  Delete "$INSTDIR\${FILE}.new"
 !macroend
 ; The user's setting a companion keeps, where SettingsOf ($R0) names it.
 !macro ForgetSettingsOf NAME FILE CLASS TITLE RUN VENDOR SETTING LABEL DESCRIPTION
@@ -1330,6 +1332,10 @@ Section "un.${PRODUCT}" UnSecProgram
   Delete /REBOOTOK "$INSTDIR\quellpad.exe"
   Delete /REBOOTOK "$INSTDIR\quellpadctl.exe"
   !insertmacro FOR_EACH_COMPANION DeleteCompanionFile
+  ; A replacement an upgrade left for the restart would bring the file back.
+  Delete "$INSTDIR\quellpad.exe.new"
+  Delete "$INSTDIR\quellpadctl.exe.new"
+  Delete "$INSTDIR\${UNINSTALLER}.new"
 
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} ${RebootFlag}
@@ -1340,7 +1346,22 @@ Section "un.${PRODUCT}" UnSecProgram
       WriteRegStr HKLM "${RUNONCE_KEY}" "Quellpad uninstall" '"$INSTDIR\${UNINSTALLER}" /S'
     ${EndIf}
   ${Else}
+    ; Run from its copy (as from the Add/Remove entry), the uninstaller finds
+    ; its own file kept open by another program: the file and the folder go
+    ; at the restart, and the run says so; everything else goes now. (Run
+    ; in place it is its own file, which whoever started it deletes.)
+    StrCpy $uninstallerLater 0
+    ClearErrors
     Delete "$INSTDIR\${UNINSTALLER}"
+    ${If} ${Errors}
+      StrCpy $R9 $EXEDIR
+      Call un.LongPath
+      ${If} $R9 != $INSTDIR
+        System::Call 'kernel32::MoveFileExW(w "$INSTDIR\${UNINSTALLER}", p 0, i 4) i'
+        System::Call 'kernel32::MoveFileExW(w "$INSTDIR", p 0, i 4) i'
+        StrCpy $uninstallerLater 1
+      ${EndIf}
+    ${EndIf}
     RMDir "$INSTDIR"
     ${If} $0 == $INSTDIR
       DeleteRegKey HKLM "${UNINSTALL_KEY}"
@@ -1407,6 +1428,7 @@ SectionEnd
 
 Function un.onUninstSuccess
   ${If} ${RebootFlag}
+  ${OrIf} $uninstallerLater = 1
     SetErrorLevel 3010
   ${EndIf}
 FunctionEnd
