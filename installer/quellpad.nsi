@@ -851,6 +851,13 @@ Section "-Finishing"
   !insertmacro FOR_EACH_COMPANION RememberSettingsOf
   WriteRegStr HKLM "${OWN_KEY}" "SettingsOf" "$R2"
 
+  ; An uninstall of this folder that waits for the restart to finish would
+  ; run again then and take this install away: this install supersedes it.
+  ReadRegStr $0 HKLM "${RUNONCE_KEY}" "Quellpad uninstall"
+  ${If} $0 == '"$INSTDIR\${UNINSTALLER}" /S'
+    DeleteRegValue HKLM "${RUNONCE_KEY}" "Quellpad uninstall"
+  ${EndIf}
+
   ; An earlier setup's uninstaller here, by the name it had.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "UninstallString"
   ${If} $0 == '"$INSTDIR\${EARLIER_UNINSTALLER}"'
